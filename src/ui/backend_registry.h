@@ -1,0 +1,53 @@
+// Registry services: the four calls the registry accessor is made of.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/types.h"
+
+namespace ui {
+
+constexpr Handle HKEY_CURRENT_USER_HANDLE = 0x80000001;
+constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
+constexpr std::uint32_t KEY_READ = 0x20019;
+
+constexpr std::uint32_t REG_NONE = 0;
+constexpr std::uint32_t REG_SZ = 1;
+constexpr std::uint32_t REG_EXPAND_SZ = 2;
+constexpr std::uint32_t REG_BINARY = 3;
+constexpr std::uint32_t REG_DWORD = 4;
+
+constexpr long ERROR_SUCCESS_CODE = 0;
+constexpr long ERROR_FILE_NOT_FOUND_CODE = 2;
+constexpr long ERROR_ACCESS_DENIED_CODE = 5;
+
+struct OpenedKey {
+  long status = 0;  // 0 on success
+  Handle key = 0;
+};
+
+struct RegistryValue {
+  long status = 0;  // 0 on success, ERROR_FILE_NOT_FOUND when absent
+  std::uint32_t type = REG_NONE;
+  std::vector<std::uint8_t> data;
+};
+
+class RegistryServices {
+ public:
+  virtual ~RegistryServices() = default;
+
+  // RegCreateKeyExA: opens `path` below `root`, creating it (non-volatile, no class).
+  virtual OpenedKey create_key(Handle root, std::string_view path, std::uint32_t access) = 0;
+  // RegQueryValueExA.
+  virtual RegistryValue query_value(Handle key, std::string_view name) = 0;
+  // RegSetValueExA.
+  virtual long set_value(Handle key, std::string_view name, std::uint32_t type,
+                         const std::vector<std::uint8_t>& data) = 0;
+  // RegCloseKey.
+  virtual long close_key(Handle key) = 0;
+};
+
+}  // namespace ui

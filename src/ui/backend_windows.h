@@ -1,0 +1,104 @@
+// Window services: the program's own windows, their input and painting, timers, the message loop.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/backend_surface.h"
+#include "ui/types.h"
+
+namespace ui {
+
+enum class BorderStyle { none, single };
+enum class WindowState { normal, maximized };
+
+struct WindowStyle {
+  BorderStyle border = BorderStyle::single;
+  bool system_menu = true;
+  bool minimize_box = true;
+  bool maximize_box = false;
+  bool topmost = false;
+  std::string caption;
+  friend bool operator==(const WindowStyle&, const WindowStyle&) = default;
+};
+
+// Virtual-key codes of the keys the form library itself looks at.
+constexpr int VK_TAB = 0x09;
+constexpr int VK_RETURN = 0x0D;
+constexpr int VK_ESCAPE = 0x1B;
+constexpr int VK_F4 = 0x73;
+
+// What one of the program's windows reports. Each call is one OS message turned into an event.
+class WindowSink {
+ public:
+  virtual ~WindowSink() = default;
+  // The window's client area needs painting; `update` is the part that does.
+  virtual void on_paint(Surface& surface, const Rect& update) = 0;
+  virtual void on_mouse_down(MouseButton button, Point client) = 0;
+  virtual void on_mouse_up(MouseButton button, Point client) = 0;
+  virtual void on_mouse_move(Point client) = 0;
+  // A key went down while the window itself had the keyboard focus (system keys included).
+  virtual void on_key_down(int key) = 0;
+  // The user asked the window to close: close box, system menu Close, Alt+F4.
+  virtual void on_close_request() = 0;
+  // The window lost the mouse capture to someone else.
+  virtual void on_capture_lost() = 0;
+  // The window was moved or sized; `outer` is its frame rectangle in screen coordinates.
+  virtual void on_moved(const Rect& outer) = 0;
+};
+
+class TimerSink {
+ public:
+  virtual ~TimerSink() = default;
+  virtual void on_timer() = 0;
+};
+
+// The message loop asks the form library to do its idle work whenever the queue runs empty.
+class IdleSink {
+ public:
+  virtual ~IdleSink() = default;
+  virtual void on_idle() = 0;
+};
+
+class WindowServices {
+ public:
+  virtual ~WindowServices() = default;
+
+  // A top-level window of the program, created hidden.
+  virtual WindowHandle create_window(const WindowStyle& style, WindowSink& sink) = 0;
+  virtual void destroy_window(WindowHandle window) = 0;
+  virtual void set_style(WindowHandle window, const WindowStyle& style) = 0;
+  // Places the window with its frame's top-left at `position` and a client area of `client`.
+  virtual void set_bounds(WindowHandle window, Point position, Size client) = 0;
+  virtual Rect window_rect(WindowHandle window) = 0;  // the frame, screen coordinates
+  virtual Size client_size(WindowHandle window) = 0;
+  virtual Point client_to_screen(WindowHandle window, Point client) = 0;
+  virtual Point screen_to_client(WindowHandle window, Point screen) = 0;
+  virtual void show(WindowHandle window, WindowState state) = 0;
+  virtual void hide(WindowHandle window) = 0;
+  virtual bool is_visible(WindowHandle window) = 0;
+  // The program's own window under a screen point, or 0.
+  virtual WindowHandle window_at(Point screen) = 0;
+
+  virtual void invalidate(WindowHandle window, const Rect& client_area) = 0;
+  // The client area as a surface for drawing outside a paint.
+  virtual std::unique_ptr<Surface> client_surface(WindowHandle window) = 0;
+  virtual void set_capture(WindowHandle window) = 0;
+  virtual void release_capture() = 0;
+
+  virtual Handle start_timer(unsigned milliseconds, TimerSink& sink) = 0;
+  virtual void stop_timer(Handle timer) = 0;
+
+  // Dispatches messages until quit(); calls idle.on_idle() each time the queue runs empty.
+  virtual void run_loop(IdleSink& idle) = 0;
+  // Dispatches every message that is pending now, then returns.
+  virtual void pump() = 0;
+  virtual void quit() = 0;
+  virtual bool quit_requested() = 0;
+
+  virtual std::unique_ptr<BitmapStorage> create_bitmap(Size size) = 0;
+  // GetSysColor: the RGB value of a system colour index.
+  virtual Color system_color(int index) = 0;
+};
+
+}  // namespace ui
