@@ -20,9 +20,9 @@ class BitmapStorage {
 };
 
 // A surface the form library draws on. Coordinates are the surface's own (client coordinates of
-// a window). Colours reaching a surface are already resolved to $00BBGGRR, except a text colour,
-// which the surface resolves itself. Clipping to the surface is the surface's; the canvas clips to
-// a control's rectangle before it calls here, and passes that clip to draw_text.
+// a window). Colours reaching a surface, the font's included, are already resolved to $00BBGGRR.
+// Clipping to the surface is the surface's; the canvas clips to a control's rectangle before it
+// calls here, and passes that clip to draw_text.
 class Surface {
  public:
   virtual ~Surface() = default;

@@ -1,0 +1,21 @@
+// Steps of the start-up and shutdown sequences whose owners are still to come: each is replaced
+// by its real implementation in settings/, render/ or the dialog, and removed from here.
+#include "saver/unit1.h"
+
+namespace saver {
+
+void TForm1::LoadWindowPosition() {}
+
+void TForm1::LoadSpeedAndStyle() {}
+
+void TForm1::SaveWindowPosition(const std::function<void()>& between) { between(); }
+
+void TForm1::DialogStartUp() { Timer1.set_enabled(true); }
+
+void TForm1::ShowDialogControls() { Timer1.set_enabled(false); }
+
+void TForm1::SetScrollBarHint() {}
+
+void TForm1::RunPreview() { throw ui::EndProcess{}; }
+
+}  // namespace saver

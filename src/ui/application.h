@@ -1,0 +1,85 @@
+// TApplication: the title, the forms, the message loop and the standard error box.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/backend.h"
+
+namespace ui {
+
+class Form;
+
+// The application's title from the executable's path: the file name without its folder, cut
+// before the first dot, every character after the first in lower case ("C:\x\ZAVIROK.SCR" gives
+// "Zavirok").
+std::string title_from_module_path(std::string_view path);
+
+class Application final : private IdleSink {
+ public:
+  explicit Application(Backend& backend);
+  ~Application() override;
+
+  Backend& backend() const { return backend_; }
+  const std::string& title() const { return title_; }
+
+  void initialize() {}
+
+  // Creates a form and runs its OnCreate. The first form created is the main form. When OnCreate
+  // fails, the error is shown and the process ends (EndProcess is thrown); the form stays with the
+  // application so that destroy_forms() runs its OnDestroy.
+  template <class F, class... Args>
+  F& create_form(Args&&... args) {
+    auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
+    F& created = *form;
+    adopt(std::move(form));
+    created.create();
+    return created;
+  }
+  Form* main_form() const { return main_form_; }
+
+  // Shows the main form and dispatches messages until terminate().
+  void run();
+  // Handles every pending message, then returns.
+  void process_messages();
+  void terminate();
+  bool terminated() const;
+
+  // Destroys the forms, the last created first; each one's OnDestroy runs first.
+  void destroy_forms();
+
+  // ShowMessage: the text in a plain box with one OK button, captioned with the title.
+  void show_message(std::string_view text);
+  // The standard error box for an error that escaped an event handler.
+  void show_exception(const std::exception& error);
+
+  // 0 for a normal end, 1 once the program has shown an error.
+  int exit_status() const { return failed_ ? 1 : 0; }
+  void mark_failed() { failed_ = true; }
+
+  // Runs an event handler; an error escaping it is shown in the standard error box and the rest of
+  // the handler is skipped. EndProcess passes through.
+  template <class Handler>
+  void dispatch(Handler&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& error) {
+      show_exception(error);
+    }
+  }
+
+ private:
+  void adopt(std::unique_ptr<Form> form);
+  void on_idle() override;
+
+  Backend& backend_;
+  std::string title_;
+  std::vector<std::unique_ptr<Form>> forms_;
+  Form* main_form_ = nullptr;  // one of forms_
+  bool failed_ = false;
+};
+
+}  // namespace ui

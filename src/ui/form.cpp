@@ -1,0 +1,236 @@
+#include "ui/form.h"
+
+#include <algorithm>
+
+#include "ui/application.h"
+#include "ui/graphic_control.h"
+
+namespace ui {
+
+Form::Form(Application& application)
+    : Component(application, nullptr), canvas_(application.backend().windows()) {
+  window_ = windows().create_window(style_, *this);
+}
+
+Form::~Form() {
+  for (Control* control : controls_) control->set_parent(nullptr);
+  canvas_.detach();
+  if (window_ != 0) windows().destroy_window(window_);
+}
+
+WindowServices& Form::windows() const { return application().backend().windows(); }
+
+void Form::set_left(int left) {
+  left_ = left;
+  apply_bounds();
+}
+
+void Form::set_top(int top) {
+  top_ = top;
+  apply_bounds();
+}
+
+void Form::set_client_size(int width, int height) {
+  client_ = {width, height};
+  apply_bounds();
+}
+
+void Form::apply_bounds() {
+  if (window_state_ == WindowState::normal) windows().set_bounds(window_, {left_, top_}, client_);
+}
+
+void Form::set_window_state(WindowState state) {
+  window_state_ = state;
+  if (visible()) windows().show(window_, state);
+}
+
+void Form::set_border_style(BorderStyle border) {
+  style_.border = border;
+  apply_style();
+}
+
+void Form::set_border_icons(BorderIcons icons) {
+  style_.system_menu = icons.system_menu;
+  style_.minimize_box = icons.minimize;
+  style_.maximize_box = icons.maximize;
+  apply_style();
+}
+
+void Form::set_form_style(FormStyle style) {
+  style_.topmost = style == FormStyle::stay_on_top;
+  apply_style();
+}
+
+void Form::set_caption(std::string caption) {
+  style_.caption = std::move(caption);
+  apply_style();
+}
+
+void Form::apply_style() {
+  windows().set_style(window_, style_);
+  apply_bounds();
+}
+
+void Form::set_color(Color color) {
+  color_ = color;
+  invalidate_rect({0, 0, client_.width, client_.height});
+}
+
+Canvas& Form::canvas() {
+  if (!canvas_.attached()) canvas_.attach_owned(windows().client_surface(window_));
+  return canvas_;
+}
+
+bool Form::visible() const { return windows().is_visible(window_); }
+
+void Form::show() {
+  apply_bounds();
+  windows().show(window_, window_state_);
+}
+
+void Form::hide() {
+  if (visible()) windows().hide(window_);
+}
+
+void Form::close() {
+  if (application().main_form() == this) {
+    application().terminate();
+  } else {
+    hide();
+  }
+}
+
+void Form::create() {
+  try {
+    if (OnCreate) OnCreate(this);
+  } catch (const std::exception& error) {
+    application().show_exception(error);
+    throw EndProcess{};
+  }
+}
+
+void Form::destroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  hide();
+  application().dispatch([this] {
+    if (OnDestroy) OnDestroy(this);
+  });
+}
+
+void Form::add_control(Control& control) { controls_.push_back(&control); }
+
+void Form::remove_control(Control& control) {
+  controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
+  if (capture_control_ == &control) capture_mouse(nullptr);
+  if (mouse_control_ == &control) mouse_control_ = nullptr;
+}
+
+void Form::invalidate_rect(const Rect& client_area) {
+  if (!client_area.empty()) windows().invalidate(window_, client_area);
+}
+
+void Form::capture_mouse(GraphicControl* control) {
+  if (control == capture_control_) return;
+  capture_control_ = control;
+  if (control != nullptr) {
+    windows().set_capture(window_);
+  } else {
+    windows().release_capture();
+  }
+}
+
+Point Form::client_to_screen(Point client) const { return windows().client_to_screen(window_, client); }
+Point Form::screen_to_client(Point screen) const { return windows().screen_to_client(window_, screen); }
+
+GraphicControl* Form::control_at(Point client) const {
+  for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+    auto* graphic = dynamic_cast<GraphicControl*>(*it);
+    if (graphic != nullptr && graphic->visible() && graphic->bounds().contains(client)) return graphic;
+  }
+  return nullptr;
+}
+
+GraphicControl* Form::mouse_target(Point client) const {
+  return capture_control_ != nullptr ? capture_control_ : control_at(client);
+}
+
+// Enter and leave follow a change of the control under the cursor; while a control holds the
+// capture, only that control hears of it.
+void Form::update_mouse_control() {
+  GraphicControl* under = nullptr;
+  const Point cursor = application().backend().system().cursor_pos();
+  if (windows().window_at(cursor) == window_) under = control_at(screen_to_client(cursor));
+  if (under == mouse_control_) return;
+  GraphicControl* left = mouse_control_;
+  mouse_control_ = under;
+  const auto concerned = [this](GraphicControl* control) {
+    return control != nullptr && (capture_control_ == nullptr || capture_control_ == control);
+  };
+  if (concerned(left)) application().dispatch([left] { left->mouse_leave(); });
+  if (concerned(under) && mouse_control_ == under) application().dispatch([under] { under->mouse_enter(); });
+}
+
+void Form::on_paint(Surface& surface, const Rect& update) {
+  Canvas background(windows());
+  background.attach(&surface, {0, 0}, update);
+  background.set_brush_color(color_);
+  background.set_pen_color(color_);
+  background.rectangle(update.left, update.top, update.right, update.bottom);
+  for (Control* control : controls_) {
+    auto* graphic = dynamic_cast<GraphicControl*>(control);
+    if (graphic == nullptr || !graphic->visible()) continue;
+    const Rect clip = graphic->bounds().intersect(update);
+    if (clip.empty()) continue;
+    graphic->canvas().attach(&surface, {graphic->left(), graphic->top()}, clip);
+    application().dispatch([graphic] { graphic->paint(); });
+    graphic->canvas().detach();
+  }
+}
+
+void Form::on_mouse_down(MouseButton button, Point client) {
+  if (GraphicControl* target = mouse_target(client)) {
+    if (button == MouseButton::left && target->captures_mouse()) capture_mouse(target);
+    application().dispatch(
+        [&] { target->mouse_down(button, client.x - target->left(), client.y - target->top()); });
+    return;
+  }
+  application().dispatch([&] {
+    if (OnMouseDown) OnMouseDown(this, button, client.x, client.y);
+  });
+}
+
+void Form::on_mouse_up(MouseButton button, Point client) {
+  if (GraphicControl* target = mouse_target(client)) {
+    if (button == MouseButton::left && capture_control_ == target) capture_mouse(nullptr);
+    application().dispatch(
+        [&] { target->mouse_up(button, client.x - target->left(), client.y - target->top()); });
+  }
+}
+
+void Form::on_mouse_move(Point client) {
+  if (GraphicControl* target = mouse_target(client)) {
+    application().dispatch([&] { target->mouse_move(client.x - target->left(), client.y - target->top()); });
+    return;
+  }
+  application().dispatch([&] {
+    if (OnMouseMove) OnMouseMove(this, client.x, client.y);
+  });
+}
+
+void Form::on_key_down(int key) {
+  application().dispatch([&] {
+    if (OnKeyDown) OnKeyDown(this, key);
+  });
+}
+
+void Form::on_close_request() { close(); }
+
+void Form::on_capture_lost() { capture_control_ = nullptr; }
+
+void Form::on_moved(const Rect& outer) {
+  left_ = outer.left;
+  top_ = outer.top;
+}
+
+}  // namespace ui

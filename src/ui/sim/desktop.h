@@ -1,0 +1,236 @@
+// The simulated desktop: a backend that runs the program headless and deterministic.
+//
+// Time is virtual: it moves only when the message loop has nothing to do (to the next timer or
+// scripted action) or the program sleeps. Input is scripted by the test. Every OS call the program
+// makes is written to the journal. Nothing here blocks and nothing reads the real clock: a message
+// loop that would wait forever throws Stalled instead.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/sim/journal.h"
+
+namespace sim {
+
+// A run that cannot go on: the loop would wait forever, or passed the time limit.
+// Not a std::exception, so the program's own error handling never swallows it.
+struct Stalled {
+  std::string message;
+};
+
+struct DisplayMode {
+  int width = 1024;
+  int height = 768;
+  int bits = 32;
+  friend bool operator==(const DisplayMode&, const DisplayMode&) = default;
+};
+
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  ui::SystemServices::BoxKind kind;
+};
+
+// A window on the simulated desktop: one of the program's own, or a foreign one.
+struct Window {
+  ui::WindowHandle handle = 0;
+  bool own = false;
+  std::string class_name;
+  ui::WindowStyle style;
+  ui::Rect frame;      // screen coordinates
+  ui::Size client;     // client area size
+  ui::Point client_origin;  // screen position of client (0, 0)
+  bool visible = false;
+  bool exists = true;
+  ui::WindowState state = ui::WindowState::normal;
+  ui::WindowSink* sink = nullptr;  // not owned; own windows only
+  std::vector<ui::Color> pixels;   // client area, row by row, $00BBGGRR
+  ui::Rect invalid;
+  int paint_count = 0;
+
+  ui::Color pixel(ui::Point p) const;
+};
+
+class Desktop final : public ui::Backend, private ui::SystemServices, private ui::WindowServices {
+ public:
+  Desktop();
+  ~Desktop() override;
+
+  ui::SystemServices& system() override { return *this; }
+  ui::WindowServices& windows() override { return *this; }
+  ui::RegistryServices& registry() override { return *registry_; }
+  void set_registry(std::unique_ptr<ui::RegistryServices> registry) { registry_ = std::move(registry); }
+
+  Journal& journal() { return journal_; }
+  // Runs after every journal entry is written: a test's way to act at a given call.
+  std::function<void(const std::string& entry)> on_call;
+
+  // Virtual time in milliseconds since the desktop was made.
+  std::uint64_t now() const { return now_; }
+  // The message loop gives up (Stalled) when virtual time would pass this.
+  void set_time_limit(std::uint64_t milliseconds) { time_limit_ = milliseconds; }
+
+  // Process.
+  void set_command_line(std::string line) { command_line_ = std::move(line); }
+  void set_module_file_name(std::string path) { module_file_name_ = std::move(path); }
+
+  // Display: the mode in force, the one stored in the settings, and the modes the system accepts.
+  void set_display(DisplayMode current, std::vector<DisplayMode> accepted);
+  DisplayMode display_mode() const { return current_mode_; }
+  // The next display change raises an error with this text instead of answering.
+  void fail_next_display_change(std::string error) { display_error_ = std::move(error); }
+  int cursor_show_count() const { return cursor_count_; }
+  void set_cursor_pos(ui::Point screen) { cursor_ = screen; }
+
+  // Kernel objects held by another process.
+  void hold_semaphore(const std::string& name);
+  void hold_event(const std::string& name, bool signalled);
+  // Semaphore creation fails altogether (no handle).
+  void fail_semaphore_creation() { semaphore_fails_ = true; }
+  int open_kernel_handles() const { return static_cast<int>(handles_.size()); }
+
+  // Windows of other programs.
+  ui::WindowHandle add_foreign_window(std::string class_name, ui::Rect frame, bool visible);
+  void set_foreign_visible(ui::WindowHandle window, bool visible);
+  void destroy_foreign_window(ui::WindowHandle window);
+  ui::WindowHandle taskbar() const { return taskbar_; }
+  void remove_taskbar();
+
+  // Scripted actions at a virtual time: run by the loop once time reaches them.
+  void at(std::uint64_t time, std::function<void()> action);
+  void after(std::uint64_t delay, std::function<void()> action) { at(now_ + delay, std::move(action)); }
+
+  // Input, posted at once (schedule it with at() for later). Points are screen coordinates.
+  void move_mouse(ui::Point screen);
+  void mouse_down(ui::MouseButton button);
+  void mouse_up(ui::MouseButton button);
+  void click(ui::Point screen, ui::MouseButton button = ui::MouseButton::left);
+  void key_down(int key);
+  // The user closes the window: close box, system menu Close, Alt+F4.
+  void close_window(ui::WindowHandle window);
+
+  // What the user has seen.
+  const std::vector<MessageBoxRecord>& message_boxes() const { return boxes_; }
+  std::function<void(const MessageBoxRecord&)> on_message_box;  // runs while the box is up
+  std::vector<ui::WindowHandle> own_windows() const;
+  const Window* window(ui::WindowHandle handle) const;
+  int open_timers() const { return static_cast<int>(timers_.size()); }
+
+ private:
+  struct Input {
+    enum class Kind { move, down, up, key, close } kind;
+    ui::WindowHandle window = 0;
+    ui::Point screen;
+    ui::MouseButton button = ui::MouseButton::left;
+    int key = 0;
+  };
+  struct TimerEntry {
+    unsigned interval = 0;
+    std::uint64_t due = 0;
+    ui::TimerSink* sink = nullptr;
+  };
+  struct KernelObject {
+    bool is_event = false;
+    bool manual_reset = false;
+    bool signalled = false;
+    int references = 0;
+  };
+  class WindowSurface;
+
+  // ui::SystemServices
+  std::string command_line() override;
+  std::string module_file_name() override;
+  void sleep(unsigned milliseconds) override;
+  ui::CreatedObject create_semaphore(std::string_view name, long initial, long maximum) override;
+  ui::CreatedObject create_event(std::string_view name, bool manual_reset, bool signalled) override;
+  ui::WaitResult wait(ui::Handle object, unsigned milliseconds) override;
+  void close_handle(ui::Handle object) override;
+  long change_display_settings(const ui::DisplayModeRecord* mode, std::uint32_t flags) override;
+  ui::Size screen_size() override;
+  int show_cursor(bool show) override;
+  ui::Point cursor_pos() override { return cursor_; }
+  ui::WindowHandle find_window(std::string_view class_name) override;
+  bool show_window(ui::WindowHandle window, int command) override;
+  bool is_window_visible(ui::WindowHandle window) override;
+  bool is_window(ui::WindowHandle window) override;
+  std::unique_ptr<ui::Surface> window_dc(ui::WindowHandle window) override;
+  void message_box(std::string_view text, std::string_view caption, BoxKind kind) override;
+
+  // ui::WindowServices
+  ui::WindowHandle create_window(const ui::WindowStyle& style, ui::WindowSink& sink) override;
+  void destroy_window(ui::WindowHandle window) override;
+  void set_style(ui::WindowHandle window, const ui::WindowStyle& style) override;
+  void set_bounds(ui::WindowHandle window, ui::Point position, ui::Size client) override;
+  ui::Rect window_rect(ui::WindowHandle window) override;
+  ui::Size client_size(ui::WindowHandle window) override;
+  ui::Point client_to_screen(ui::WindowHandle window, ui::Point client) override;
+  ui::Point screen_to_client(ui::WindowHandle window, ui::Point screen) override;
+  void show(ui::WindowHandle window, ui::WindowState state) override;
+  void hide(ui::WindowHandle window) override;
+  bool is_visible(ui::WindowHandle window) override;
+  ui::WindowHandle window_at(ui::Point screen) override;
+  void invalidate(ui::WindowHandle window, const ui::Rect& client_area) override;
+  std::unique_ptr<ui::Surface> client_surface(ui::WindowHandle window) override;
+  void set_capture(ui::WindowHandle window) override;
+  void release_capture() override;
+  ui::Handle start_timer(unsigned milliseconds, ui::TimerSink& sink) override;
+  void stop_timer(ui::Handle timer) override;
+  void run_loop(ui::IdleSink& idle) override;
+  void pump() override;
+  void quit() override;
+  bool quit_requested() override { return quit_; }
+  std::unique_ptr<ui::BitmapStorage> create_bitmap(ui::Size size) override;
+  ui::Color system_color(int index) override;
+
+  void record(std::string entry);
+  Window& own_window(ui::WindowHandle handle);
+  Window* find(ui::WindowHandle handle);
+  void layout(Window& window, ui::Point position, ui::Size client);
+  void post(Input input);
+  bool dispatch_next();
+  bool run_due_actions();
+  void deliver(const Input& input);
+  bool advance_time();
+
+  Journal journal_;
+  std::unique_ptr<ui::RegistryServices> registry_;
+  std::uint64_t now_ = 0;
+  std::uint64_t time_limit_ = 10 * 60 * 1000;
+  std::string command_line_ = "Zavirok.scr";
+  std::string module_file_name_ = "C:\\Windows\\System32\\Zavirok.scr";
+
+  DisplayMode current_mode_;
+  DisplayMode stored_mode_;
+  std::vector<DisplayMode> accepted_modes_;
+  std::optional<std::string> display_error_;
+  int cursor_count_ = 0;
+  ui::Point cursor_{512, 384};
+
+  std::map<std::string, KernelObject> objects_;
+  std::map<ui::Handle, std::string> handles_;
+  bool semaphore_fails_ = false;
+
+  std::map<ui::WindowHandle, Window> windows_;
+  std::vector<ui::WindowHandle> z_order_;  // topmost first
+  ui::WindowHandle taskbar_ = 0;
+  ui::WindowHandle capture_ = 0;
+  ui::WindowHandle focus_ = 0;
+
+  std::multimap<std::uint64_t, std::function<void()>> actions_;
+  std::deque<Input> queue_;
+  std::map<ui::Handle, TimerEntry> timers_;
+  bool quit_ = false;
+
+  std::vector<MessageBoxRecord> boxes_;
+  ui::Handle next_handle_ = 0x100;
+};
+
+}  // namespace sim
