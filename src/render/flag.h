@@ -1,0 +1,139 @@
+// The flag: its two styles, the ornament at the hoist, the walk of one frame over the wave tables,
+// and the two rasterisers (full screen at a pitch of 6 pixels, the preview at a pitch of 1).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "render/frame.h"
+#include "render/wave.h"
+
+namespace render {
+
+// Flag cells: columns 0 (hoist) to 86 (fly), rows 4 (top) to 53 (bottom).
+inline constexpr int kFlagColumns = 87;
+inline constexpr int kFirstFlagRow = 4;
+inline constexpr int kLastFlagRow = 53;
+inline constexpr int kOrnamentColumns = 11;  // columns 0 to 10 of Red-Green
+
+enum class Style : std::uint8_t { red_green, white_red_white };
+enum class Mode : std::uint8_t { full_screen, preview };
+
+// The style codes as the settings hold them: "1" Red-Green, "2" White-Red-White. A tick draws
+// only for these two; the preview draws White-Red-White for every code but "1".
+std::optional<Style> StyleForTick(std::string_view code);
+Style StyleForPreview(std::string_view code);
+
+// The ornament of the Red-Green hoist, one period of 10 flag rows (rows 4 to 13; rows 14, 24, 34
+// and 44 begin the same picture again). X is a dark-red mark, a dot light-grey ground; a line's
+// characters are the flag columns 0 to 10.
+inline constexpr std::array<std::string_view, 10> OrnamentGrid = {
+    ".....X.....",  // row 4
+    "....X.X....",
+    "...X...X...",
+    "..X.....X..",
+    ".X...XX..X.",
+    ".X..XX...X.",
+    "..X.....X..",
+    "...X...X...",
+    "....X.X....",
+    ".....X.....",  // row 13
+};
+
+// Whether cell (column, row) is a mark; for 0 <= column <= 10 and 4 <= row <= 53.
+constexpr bool IsInOrnamentGrid(int column, int row) {
+  return OrnamentGrid[static_cast<std::size_t>((row - kFirstFlagRow) % 10)]
+                     [static_cast<std::size_t>(column)] == 'X';
+}
+
+// The rule of cell (column, row), or none where the style leaves the cell out (row 40 of the
+// Red-Green preview in columns 11 to 86).
+constexpr std::optional<ChannelRule> CellRule(Style style, Mode mode, int column, int row) {
+  if (style == Style::red_green) {
+    if (column < kOrnamentColumns) {
+      return IsInOrnamentGrid(column, row) ? ChannelRule::ornament_mark : ChannelRule::ornament_ground;
+    }
+    if (row <= 39) return ChannelRule::red;
+    if (row == 40) {
+      if (mode == Mode::preview) return std::nullopt;
+      return ChannelRule::red;
+    }
+    return ChannelRule::green;
+  }
+  if (row <= 20) return ChannelRule::white;
+  if (row <= 36) return ChannelRule::red;
+  return ChannelRule::white;
+}
+
+// A cell as the frame walk reaches it: its place in the grid, the cursors it was read with, the
+// displacements read and its rule.
+struct WalkedCell {
+  int column;
+  int row;
+  int column_cursor;
+  int row_cursor;
+  int dx;  // WaveX at the row cursor
+  int dy;  // WaveY at the column cursor
+  ChannelRule rule;
+};
+
+// The walk of one frame: columns 0 to 86 in order, each column's drawn rows top to bottom. The
+// column cursor starts at ColumnPhase and steps before each column; the row cursor starts at
+// RowPhase in each column and steps before each drawn row, so a row left out does not step it.
+template <class Visit>
+inline void WalkFrame(const WaveState& state, Style style, Mode mode, Visit&& visit) {
+  int column_cursor = state.ColumnPhase;
+  for (int column = 0; column < kFlagColumns; ++column) {
+    column_cursor = StepCursor(column_cursor);
+    const int dy = state.WaveY[static_cast<std::size_t>(column_cursor)];
+    int row_cursor = state.RowPhase;
+    for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
+      const std::optional<ChannelRule> rule = CellRule(style, mode, column, row);
+      if (!rule) continue;
+      row_cursor = StepCursor(row_cursor);
+      const int dx = state.WaveX[static_cast<std::size_t>(row_cursor)];
+      visit(WalkedCell{column, row, column_cursor, row_cursor, dx, dy, *rule});
+    }
+  }
+}
+
+struct DotOrigin {
+  int x;
+  int y;
+  friend bool operator==(DotOrigin, DotOrigin) = default;
+};
+
+// Where a cell's dot goes: full screen (6 * column + dx + 15, 6 * row + dy); preview Red-Green
+// (column + dx + 30, row + dy + 30); preview White-Red-White five lines higher.
+constexpr DotOrigin DotPosition(Style style, Mode mode, int column, int row, int dx, int dy) {
+  if (mode == Mode::full_screen) return {6 * column + dx + 15, 6 * row + dy};
+  if (style == Style::red_green) return {(column + 10) + dx + 20, row + dy + 30};
+  return {(column + 15) + dx + 15, row + dy + 25};
+}
+
+// The block each frame clears (bounds inclusive); it holds every pixel the mode's dots can reach.
+struct FrameBlock {
+  int first_row;
+  int last_row;
+  int first_column;
+  int last_column;
+};
+inline constexpr FrameBlock kFullScreenBlock = {4, 339, 5, 542};
+inline constexpr FrameBlock kPreviewBlock = {0, 110, 0, 150};
+// Cleared once before the preview's first frame: one row and one column more.
+inline constexpr FrameBlock kPreviewSetUpBlock = {0, 111, 0, 151};
+
+// One full-screen frame: AdvancePhases, clear rows 4 to 339 x columns 5 to 542, draw every cell.
+// `frame` must be a frame made by InitialiseFrameBitmap.
+void RasteriseFrame(ui::Bitmap& frame, WaveState& state, Style style);
+
+// One preview frame: AdvancePhases, clear rows 0 to 110 x columns 0 to 150, draw the cells.
+void RasterisePreviewFrame(ui::Bitmap& frame, WaveState& state, Style style);
+
+// What the preview sets up before its loop: the preview tables (4, 3), ColumnPhase 10 and
+// RowPhase 0, and rows 0 to 111 x columns 0 to 151 of the frame cleared.
+void SetUpPreview(ui::Bitmap& frame, WaveState& state);
+
+}  // namespace render
