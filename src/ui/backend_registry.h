@@ -23,6 +23,7 @@ constexpr std::uint32_t REG_DWORD = 4;
 constexpr long ERROR_SUCCESS_CODE = 0;
 constexpr long ERROR_FILE_NOT_FOUND_CODE = 2;
 constexpr long ERROR_ACCESS_DENIED_CODE = 5;
+constexpr long ERROR_CALL_NOT_IMPLEMENTED_CODE = 120;
 
 struct OpenedKey {
   long status = 0;  // 0 on success
@@ -41,6 +42,11 @@ class RegistryServices {
 
   // RegCreateKeyExA: opens `path` below `root`, creating it (non-volatile, no class).
   virtual OpenedKey create_key(Handle root, std::string_view path, std::uint32_t access) = 0;
+  // RegOpenKeyExA: opens `path` below `root` only when it exists. The program itself always
+  // creates; a backend without it refuses every plain open.
+  virtual OpenedKey open_key(Handle, std::string_view, std::uint32_t) {
+    return {ERROR_CALL_NOT_IMPLEMENTED_CODE, 0};
+  }
   // RegQueryValueExA.
   virtual RegistryValue query_value(Handle key, std::string_view name) = 0;
   // RegSetValueExA.
