@@ -1,0 +1,60 @@
+// The renderer's frames against the golden frames in tests/data, which zavirok-frames' .bgr
+// output must match as well (a ctest of its own).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "frame_pixels.h"
+#include "render/flag.h"
+
+namespace render {
+namespace {
+
+std::vector<std::uint8_t> ReadGolden(const std::string& name) {
+  std::ifstream file(std::string(ZAVIROK_TEST_DATA) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct GoldenFrame {
+  const char* file;
+  Style style;
+  Mode mode;
+};
+
+TEST(GoldenFrames, the_first_frame_of_each_style_and_mode_equals_its_golden_file) {
+  const GoldenFrame goldens[] = {
+      {"frame-1-red-green.bgr", Style::red_green, Mode::full_screen},
+      {"frame-1-white-red-white.bgr", Style::white_red_white, Mode::full_screen},
+      {"preview-frame-1-red-green.bgr", Style::red_green, Mode::preview},
+      {"preview-frame-1-white-red-white.bgr", Style::white_red_white, Mode::preview},
+  };
+  for (const GoldenFrame& golden : goldens) {
+    const std::vector<std::uint8_t> expected = ReadGolden(golden.file);
+    ASSERT_EQ(expected.size(), 340u * 550u * 3u) << golden.file;
+    WaveState state;
+    state.BuildWaveTables(20, 10);
+    ui::Bitmap frame;
+    InitialiseFrameBitmap(frame);
+    if (golden.mode == Mode::preview) {
+      SetUpPreview(frame, state);
+      RasterisePreviewFrame(frame, state, golden.style);
+    } else {
+      RasteriseFrame(frame, state, golden.style);
+    }
+    const std::vector<std::uint8_t> actual = render_test::Bytes(frame);
+    std::size_t first_difference = 0;
+    while (first_difference < actual.size() && actual[first_difference] == expected[first_difference]) {
+      ++first_difference;
+    }
+    EXPECT_EQ(first_difference, actual.size())
+        << golden.file << " differs first at pixel (" << first_difference / 3 % 550 << ", "
+        << first_difference / 3 / 550 << ")";
+  }
+}
+
+}  // namespace
+}  // namespace render

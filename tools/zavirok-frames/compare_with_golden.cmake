@@ -1,0 +1,12 @@
+# Runs the exporter for one .bgr frame and compares the file with the golden one, byte for byte.
+separate_arguments(arguments UNIX_COMMAND "${ARGUMENTS}")
+file(REMOVE "${OUTPUT}")
+execute_process(COMMAND "${EXPORTER}" ${arguments} "${OUTPUT}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "zavirok-frames ${ARGUMENTS} ${OUTPUT} ended with status ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT}" "${GOLDEN}" RESULT_VARIABLE differs)
+if(NOT differs EQUAL 0)
+  message(FATAL_ERROR "${OUTPUT} differs from ${GOLDEN}")
+endif()
+file(REMOVE "${OUTPUT}")

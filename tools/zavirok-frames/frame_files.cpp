@@ -1,0 +1,240 @@
+#include "frame_files.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace frames {
+
+FrameSequence::FrameSequence(render::Style style, bool preview) : style_(style), preview_(preview) {
+  state_.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  render::InitialiseFrameBitmap(frame_);
+  if (preview_) render::SetUpPreview(frame_, state_);
+}
+
+const ui::Bitmap& FrameSequence::Next() {
+  if (preview_) {
+    render::RasterisePreviewFrame(frame_, state_, style_);
+  } else {
+    render::RasteriseFrame(frame_, state_, style_);
+  }
+  return frame_;
+}
+
+int GifDelayCentiseconds(int frame, int interval_ms) {
+  const long long end = static_cast<long long>(frame) * interval_ms / 10;
+  const long long start = static_cast<long long>(frame - 1) * interval_ms / 10;
+  return static_cast<int>(end - start);
+}
+
+namespace {
+
+constexpr int kWidth = render::kFrameWidth;
+constexpr int kHeight = render::kFrameHeight;
+constexpr std::size_t kRowBytes = static_cast<std::size_t>(kWidth) * render::kBytesPerPixel;
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// A new file beside the output, removed again unless Commit renames it over the output.
+class TemporaryOutput {
+ public:
+  explicit TemporaryOutput(const std::string& output) : output_(output) {
+    const std::size_t slash = output.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : output.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? output : output.substr(slash + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      temporary_ = folder + "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt) + ".tmp";
+      descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (descriptor_ >= 0) return;
+      if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    temporary_.clear();
+    throw WriteError("cannot write " + output_ + ": " + Reason(error));
+  }
+  ~TemporaryOutput() {
+    if (descriptor_ >= 0) close(descriptor_);
+    if (!committed_ && !temporary_.empty()) unlink(temporary_.c_str());
+  }
+  TemporaryOutput(const TemporaryOutput&) = delete;
+  TemporaryOutput& operator=(const TemporaryOutput&) = delete;
+
+  // The descriptor of the temporary file; whoever takes it closes it.
+  int TakeDescriptor() {
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    return descriptor;
+  }
+
+  [[noreturn]] void Fail(const std::string& reason) const {
+    throw WriteError("cannot write " + output_ + ": " + reason);
+  }
+
+  void Commit() {
+    if (rename(temporary_.c_str(), output_.c_str()) != 0) Fail(Reason(errno));
+    committed_ = true;
+  }
+
+ private:
+  std::string output_;
+  std::string temporary_;
+  int descriptor_ = -1;
+  bool committed_ = false;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+File OpenStream(TemporaryOutput& temporary) {
+  const int descriptor = temporary.TakeDescriptor();
+  std::FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    const int error = errno;
+    close(descriptor);
+    temporary.Fail(Reason(error));
+  }
+  return File(file);
+}
+
+// Flushes and closes the stream, reporting a failed write (a full disk shows only here).
+void CloseStream(TemporaryOutput& temporary, File file) {
+  const bool failed = std::ferror(file.get()) != 0;
+  if (std::fclose(file.release()) != 0) temporary.Fail(Reason(errno));
+  if (failed) temporary.Fail(Reason(EIO));
+}
+
+// libpng reports errors by longjmp: nothing with a destructor lives in this function's frame.
+bool WritePngRows(std::FILE* file, png_bytepp rows) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  png_set_bgr(png);  // the frame's bytes are blue, green, red
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+// Every byte the renderer writes is 0, 200 or 255, so the 27 colours made of those values are
+// the whole palette of every frame.
+constexpr int kPaletteSize = 32;
+constexpr int LevelIndex(std::uint8_t value) { return value == 0 ? 0 : value == 200 ? 1 : value == 255 ? 2 : -1; }
+constexpr GifByteType kLevels[3] = {0, 200, 255};
+
+struct GifCloser {
+  void operator()(GifFileType* gif) const { EGifCloseFile(gif, nullptr); }
+};
+
+}  // namespace
+
+void WriteBgr(const std::string& output, FrameSequence& frames, int count) {
+  TemporaryOutput temporary(output);
+  File file = OpenStream(temporary);
+  for (int k = 1; k <= count; ++k) {
+    const ui::Bitmap& frame = frames.Next();
+    for (int y = 0; y < kHeight; ++y) {
+      if (std::fwrite(frame.scan_line(y), 1, kRowBytes, file.get()) != kRowBytes) temporary.Fail(Reason(errno));
+    }
+  }
+  CloseStream(temporary, std::move(file));
+  temporary.Commit();
+}
+
+void WritePng(const std::string& output, FrameSequence& frames, int frame_number) {
+  const ui::Bitmap* frame = nullptr;
+  for (int k = 1; k <= frame_number; ++k) frame = &frames.Next();
+  std::vector<png_bytep> rows(kHeight);
+  for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(frame->scan_line(y));
+
+  TemporaryOutput temporary(output);
+  File file = OpenStream(temporary);
+  if (!WritePngRows(file.get(), rows.data())) temporary.Fail("the PNG encoder failed");
+  CloseStream(temporary, std::move(file));
+  temporary.Commit();
+}
+
+void WriteGif(const std::string& output, FrameSequence& frames, int count, int interval_ms) {
+  TemporaryOutput temporary(output);
+  const int descriptor = temporary.TakeDescriptor();
+  int error = 0;
+  std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(descriptor, &error));
+  if (!gif) {
+    close(descriptor);
+    temporary.Fail(GifErrorString(error));
+  }
+  const auto check = [&](int status) {
+    if (status == GIF_ERROR) temporary.Fail(GifErrorString(gif->Error));
+  };
+
+  std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> palette(GifMakeMapObject(kPaletteSize, nullptr),
+                                                                        &GifFreeMapObject);
+  if (!palette) temporary.Fail("out of memory");
+  for (int blue = 0; blue < 3; ++blue) {
+    for (int green = 0; green < 3; ++green) {
+      for (int red = 0; red < 3; ++red) {
+        GifColorType& colour = palette->Colors[blue * 9 + green * 3 + red];
+        colour.Red = kLevels[red];
+        colour.Green = kLevels[green];
+        colour.Blue = kLevels[blue];
+      }
+    }
+  }
+
+  EGifSetGifVersion(gif.get(), true);
+  check(EGifPutScreenDesc(gif.get(), kWidth, kHeight, 8, 0, palette.get()));
+  // Loop forever (the NETSCAPE2.0 extension with a loop count of 0).
+  const GifByteType loop[3] = {1, 0, 0};
+  check(EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE));
+  check(EGifPutExtensionBlock(gif.get(), 11, "NETSCAPE2.0"));
+  check(EGifPutExtensionBlock(gif.get(), 3, loop));
+  check(EGifPutExtensionTrailer(gif.get()));
+
+  std::vector<GifPixelType> line(kWidth);
+  for (int k = 1; k <= count; ++k) {
+    const ui::Bitmap& frame = frames.Next();
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = GifDelayCentiseconds(k, interval_ms);
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    GifByteType extension[4];
+    const std::size_t length = EGifGCBToExtension(&control, extension);
+    check(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
+    check(EGifPutImageDesc(gif.get(), 0, 0, kWidth, kHeight, false, nullptr));
+    for (int y = 0; y < kHeight; ++y) {
+      const std::uint8_t* pixel = frame.scan_line(y);
+      for (int x = 0; x < kWidth; ++x, pixel += 3) {
+        const int blue = LevelIndex(pixel[0]), green = LevelIndex(pixel[1]), red = LevelIndex(pixel[2]);
+        if (blue < 0 || green < 0 || red < 0) temporary.Fail("a colour outside the palette at frame " + std::to_string(k));
+        line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(blue * 9 + green * 3 + red);
+      }
+      check(EGifPutLine(gif.get(), line.data(), kWidth));
+    }
+  }
+  if (EGifCloseFile(gif.release(), &error) == GIF_ERROR) temporary.Fail(GifErrorString(error));
+  temporary.Commit();
+}
+
+}  // namespace frames

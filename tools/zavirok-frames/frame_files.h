@@ -1,0 +1,46 @@
+// The frames zavirok-frames writes and the three file formats it writes them in.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+#include "render/flag.h"
+#include "ui/bitmap.h"
+
+namespace frames {
+
+// A file that could not be written; the message names the file and the reason.
+class WriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Frame k is the frame after k drawn ticks from a fresh start (full-screen tables, phases 0 and
+// 0), or after k preview rasterisations from the state the preview sets up before its loop.
+class FrameSequence {
+ public:
+  FrameSequence(render::Style style, bool preview);
+  const ui::Bitmap& Next();
+
+ private:
+  render::Style style_;
+  bool preview_;
+  render::WaveState state_;
+  ui::Bitmap frame_;
+};
+
+// Milliseconds between frames of the animation the GIF shows.
+inline constexpr int kSaverIntervalMs = 55;
+inline constexpr int kPreviewIntervalMs = 20;
+
+// A GIF frame's delay in centiseconds: frame k (from 1) ends at round-down(k * interval / 10) cs,
+// so 55 ms alternates 5 and 6 cs and forty frames last exactly 2.2 s.
+int GifDelayCentiseconds(int frame, int interval_ms);
+
+// Each writes to a temporary file beside `output` and renames it over `output` only when all of
+// it is written; on any failure no file is left behind and WriteError is thrown.
+void WriteBgr(const std::string& output, FrameSequence& frames, int count);  // frames 1..count
+void WritePng(const std::string& output, FrameSequence& frames, int frame);  // frame `frame`
+void WriteGif(const std::string& output, FrameSequence& frames, int count, int interval_ms);
+
+}  // namespace frames
