@@ -110,7 +110,7 @@ void TForm1::EnterSaverDisplayMode() {
 
 void TForm1::HideTaskbar() {
   ui::SystemServices& system = backend().system();
-  if (const ui::WindowHandle taskbar = system.find_window(kTaskbarClass)) system.show_window(taskbar, ui::SW_HIDE);
+  if (const ui::WindowHandle taskbar = system.find_window(kTaskbarClass)) system.show_window(taskbar, ui::kSwHide);
 }
 
 // --- Input ------------------------------------------------------------------------------------
@@ -158,7 +158,7 @@ void TForm1::LeaveSaverDisplayMode() {
 void TForm1::ShowTaskbar() {
   ui::SystemServices& system = backend().system();
   if (const ui::WindowHandle taskbar = system.find_window(kTaskbarClass)) {
-    system.show_window(taskbar, ui::SW_SHOWNORMAL);
+    system.show_window(taskbar, ui::kSwShowNormal);
   }
 }
 

@@ -10,19 +10,19 @@
 
 namespace ui {
 
-constexpr Handle HKEY_CURRENT_USER_HANDLE = 0x80000001;
-constexpr std::uint32_t KEY_ALL_ACCESS = 0xF003F;
-constexpr std::uint32_t KEY_READ = 0x20019;
+constexpr Handle kHkeyCurrentUser = 0x80000001;
+constexpr std::uint32_t kKeyAllAccess = 0xF003F;
+constexpr std::uint32_t kKeyRead = 0x20019;
 
-constexpr std::uint32_t REG_NONE = 0;
-constexpr std::uint32_t REG_SZ = 1;
-constexpr std::uint32_t REG_EXPAND_SZ = 2;
-constexpr std::uint32_t REG_BINARY = 3;
-constexpr std::uint32_t REG_DWORD = 4;
+constexpr std::uint32_t kRegNone = 0;
+constexpr std::uint32_t kRegSz = 1;
+constexpr std::uint32_t kRegExpandSz = 2;
+constexpr std::uint32_t kRegBinary = 3;
+constexpr std::uint32_t kRegDword = 4;
 
-constexpr long ERROR_SUCCESS_CODE = 0;
-constexpr long ERROR_FILE_NOT_FOUND_CODE = 2;
-constexpr long ERROR_ACCESS_DENIED_CODE = 5;
+constexpr long kErrorSuccess = 0;
+constexpr long kErrorFileNotFound = 2;
+constexpr long kErrorAccessDenied = 5;
 constexpr long ERROR_CALL_NOT_IMPLEMENTED_CODE = 120;
 
 struct OpenedKey {
@@ -32,7 +32,7 @@ struct OpenedKey {
 
 struct RegistryValue {
   long status = 0;  // 0 on success, ERROR_FILE_NOT_FOUND when absent
-  std::uint32_t type = REG_NONE;
+  std::uint32_t type = kRegNone;
   std::vector<std::uint8_t> data;
 };
 

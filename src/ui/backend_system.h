@@ -22,18 +22,18 @@ struct DisplayModeRecord {
   friend bool operator==(const DisplayModeRecord&, const DisplayModeRecord&) = default;
 };
 
-constexpr std::uint32_t DM_BITSPERPEL = 0x40000;
-constexpr std::uint32_t DM_PELSWIDTH = 0x80000;
-constexpr std::uint32_t DM_PELSHEIGHT = 0x100000;
-constexpr std::uint32_t CDS_TEST = 2;
-constexpr std::uint32_t CDS_FULLSCREEN = 4;
-constexpr long DISP_CHANGE_SUCCESSFUL = 0;
-constexpr long DISP_CHANGE_BADMODE = -2;
+constexpr std::uint32_t kDmBitsPerPel = 0x40000;
+constexpr std::uint32_t kDmPelsWidth = 0x80000;
+constexpr std::uint32_t kDmPelsHeight = 0x100000;
+constexpr std::uint32_t kCdsTest = 2;
+constexpr std::uint32_t kCdsFullscreen = 4;
+constexpr long kDispChangeSuccessful = 0;
+constexpr long kDispChangeBadMode = -2;
 
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
+constexpr int kSwHide = 0;
+constexpr int kSwShowNormal = 1;
 
-constexpr std::uint32_t ERROR_ALREADY_EXISTS = 183;
+constexpr std::uint32_t kErrorAlreadyExists = 183;
 
 enum class WaitResult { signalled, timeout, abandoned, failed };
 

@@ -23,10 +23,10 @@ struct WindowStyle {
 };
 
 // Virtual-key codes of the keys the form library itself looks at.
-constexpr int VK_TAB = 0x09;
-constexpr int VK_RETURN = 0x0D;
-constexpr int VK_ESCAPE = 0x1B;
-constexpr int VK_F4 = 0x73;
+constexpr int kVkTab = 0x09;
+constexpr int kVkReturn = 0x0D;
+constexpr int kVkEscape = 0x1B;
+constexpr int kVkF4 = 0x73;
 
 // What one of the program's windows reports. Each call is one OS message turned into an event.
 class WindowSink {

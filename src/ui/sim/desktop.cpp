@@ -32,13 +32,13 @@ const char* wait_name(ui::WaitResult result) {
 class NoRegistry final : public ui::RegistryServices {
  public:
   ui::OpenedKey create_key(ui::Handle, std::string_view, std::uint32_t) override {
-    return {ui::ERROR_ACCESS_DENIED_CODE, 0};
+    return {ui::kErrorAccessDenied, 0};
   }
   ui::RegistryValue query_value(ui::Handle, std::string_view) override {
-    return {ui::ERROR_FILE_NOT_FOUND_CODE, ui::REG_NONE, {}};
+    return {ui::kErrorFileNotFound, ui::kRegNone, {}};
   }
   long set_value(ui::Handle, std::string_view, std::uint32_t, const std::vector<std::uint8_t>&) override {
-    return ui::ERROR_ACCESS_DENIED_CODE;
+    return ui::kErrorAccessDenied;
   }
   long close_key(ui::Handle) override { return 0; }
 };
@@ -366,7 +366,7 @@ ui::CreatedObject Desktop::create_semaphore(std::string_view name, long initial,
     return {0, 5};
   }
   KernelObject& object = objects_[std::string(name)];
-  const std::uint32_t error = object.references > 0 ? ui::ERROR_ALREADY_EXISTS : 0;
+  const std::uint32_t error = object.references > 0 ? ui::kErrorAlreadyExists : 0;
   object.references += 1;
   const ui::Handle handle = next_handle_++;
   handles_[handle] = std::string(name);
@@ -378,7 +378,7 @@ ui::CreatedObject Desktop::create_event(std::string_view name, bool manual_reset
   const std::string entry = "CreateEventA(NULL, " + std::string(manual_reset ? "TRUE" : "FALSE") + ", " +
                             (signalled ? "TRUE" : "FALSE") + ", " + quoted(name) + ")";
   KernelObject& object = objects_[std::string(name)];
-  const std::uint32_t error = object.references > 0 ? ui::ERROR_ALREADY_EXISTS : 0;
+  const std::uint32_t error = object.references > 0 ? ui::kErrorAlreadyExists : 0;
   if (object.references == 0) {
     object.is_event = true;
     object.manual_reset = manual_reset;
@@ -435,7 +435,7 @@ long Desktop::change_display_settings(const ui::DisplayModeRecord* mode, std::ui
     record(entry + " raised");
     throw ui::Error(error);
   }
-  long result = ui::DISP_CHANGE_SUCCESSFUL;
+  long result = ui::kDispChangeSuccessful;
   if (mode == nullptr) {
     current_mode_ = stored_mode_;
   } else {
@@ -443,10 +443,10 @@ long Desktop::change_display_settings(const ui::DisplayModeRecord* mode, std::ui
                              static_cast<int>(mode->bits_per_pixel)};
     const bool accepted = std::find(accepted_modes_.begin(), accepted_modes_.end(), wanted) != accepted_modes_.end();
     if (!accepted) {
-      result = ui::DISP_CHANGE_BADMODE;
-    } else if ((flags & ui::CDS_TEST) == 0) {
+      result = ui::kDispChangeBadMode;
+    } else if ((flags & ui::kCdsTest) == 0) {
       current_mode_ = wanted;
-      if ((flags & ui::CDS_FULLSCREEN) == 0) stored_mode_ = wanted;
+      if ((flags & ui::kCdsFullscreen) == 0) stored_mode_ = wanted;
     }
   }
   record(entry + " = " + std::to_string(result));
@@ -483,7 +483,7 @@ bool Desktop::show_window(ui::WindowHandle window, int command) {
   Window* w = find(window);
   if (w == nullptr || !w->exists) return false;
   const bool was_visible = w->visible;
-  w->visible = command != ui::SW_HIDE;
+  w->visible = command != ui::kSwHide;
   return was_visible;
 }
 
@@ -601,7 +601,7 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
 
 void Desktop::hide(ui::WindowHandle window) {
   Window& w = own_window(window);
-  record("ShowWindow(" + hex(window) + ", SW_HIDE)");
+  record("ShowWindow(" + hex(window) + ", kSwHide)");
   w.visible = false;
   if (focus_ == window) focus_ = 0;
 }

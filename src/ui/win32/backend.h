@@ -1,0 +1,164 @@
+// The Win32 backend: the form library's calls turned into Win32, GDI and comctl32 calls, and
+// window messages turned into form-library events.
+#pragma once
+
+#include <windows.h>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ui/backend.h"
+
+namespace ui::win32 {
+
+// The pixels of a bitmap as a top-down 24-bit DIB section, selected into a memory DC of its own
+// so that one BitBlt copies it to a window.
+class DibStorage final : public BitmapStorage {
+ public:
+  explicit DibStorage(Size size);
+  ~DibStorage() override;
+  DibStorage(const DibStorage&) = delete;
+  DibStorage& operator=(const DibStorage&) = delete;
+
+  Size size() const override { return size_; }
+  std::uint8_t* row(int y) override { return bits_ + static_cast<std::size_t>(y) * stride_; }
+  const std::uint8_t* row(int y) const override { return bits_ + static_cast<std::size_t>(y) * stride_; }
+  HDC dc() const { return dc_; }
+
+ private:
+  Size size_;
+  std::size_t stride_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  HDC dc_ = nullptr;
+  std::uint8_t* bits_ = nullptr;
+};
+
+class Fonts;
+
+// A device context as a surface; releases it (ReleaseDC) when destroyed if it was got with GetDC.
+class DcSurface final : public Surface {
+ public:
+  DcSurface(Fonts& fonts, HWND window, HDC dc, bool release);
+  ~DcSurface() override;
+  DcSurface(const DcSurface&) = delete;
+  DcSurface& operator=(const DcSurface&) = delete;
+
+  Size size() const override;
+  void fill_rect(const Rect& r, Color rgb) override;
+  Color get_pixel(Point p) override;
+  void set_pixel(Point p, Color rgb) override;
+  void draw_text(Point at, std::string_view text, const FontSpec& font, Color background,
+                 const Rect& clip) override;
+  Size text_extent(std::string_view text, const FontSpec& font) override;
+  void draw_bitmap(Point at, const BitmapStorage& bitmap) override;
+
+ private:
+  Fonts& fonts_;
+  HWND window_;
+  HDC dc_;
+  bool release_;
+};
+
+// GDI fonts made once per description and kept for the life of the backend.
+class Fonts {
+ public:
+  Fonts() = default;
+  ~Fonts();
+  Fonts(const Fonts&) = delete;
+  Fonts& operator=(const Fonts&) = delete;
+  HFONT get(const FontSpec& font);
+
+ private:
+  std::map<std::pair<std::string, int>, HFONT> fonts_;
+};
+
+class Win32Backend final : public Backend, private SystemServices, private WindowServices {
+ public:
+  explicit Win32Backend(HINSTANCE instance);
+  ~Win32Backend() override;
+  Win32Backend(const Win32Backend&) = delete;
+  Win32Backend& operator=(const Win32Backend&) = delete;
+
+  SystemServices& system() override { return *this; }
+  WindowServices& windows() override { return *this; }
+  RegistryServices& registry() override { return *registry_; }
+  void set_registry(std::unique_ptr<RegistryServices> registry) { registry_ = std::move(registry); }
+
+  HINSTANCE instance() const { return instance_; }
+
+ private:
+  // SystemServices
+  std::string command_line() override;
+  std::string module_file_name() override;
+  void sleep(unsigned milliseconds) override;
+  CreatedObject create_semaphore(std::string_view name, long initial, long maximum) override;
+  CreatedObject create_event(std::string_view name, bool manual_reset, bool signalled) override;
+  WaitResult wait(Handle object, unsigned milliseconds) override;
+  void close_handle(Handle object) override;
+  long change_display_settings(const DisplayModeRecord* mode, std::uint32_t flags) override;
+  Size screen_size() override;
+  int show_cursor(bool show) override;
+  Point cursor_pos() override;
+  WindowHandle find_window(std::string_view class_name) override;
+  bool show_window(WindowHandle window, int command) override;
+  bool is_window_visible(WindowHandle window) override;
+  bool is_window(WindowHandle window) override;
+  std::unique_ptr<Surface> window_dc(WindowHandle window) override;
+  void message_box(std::string_view text, std::string_view caption, BoxKind kind) override;
+
+  // WindowServices
+  WindowHandle create_window(const WindowStyle& style, WindowSink& sink) override;
+  void destroy_window(WindowHandle window) override;
+  void set_style(WindowHandle window, const WindowStyle& style) override;
+  void set_bounds(WindowHandle window, Point position, Size client) override;
+  Rect window_rect(WindowHandle window) override;
+  Size client_size(WindowHandle window) override;
+  Point client_to_screen(WindowHandle window, Point client) override;
+  Point screen_to_client(WindowHandle window, Point screen) override;
+  void show(WindowHandle window, WindowState state) override;
+  void hide(WindowHandle window) override;
+  bool is_visible(WindowHandle window) override;
+  WindowHandle window_at(Point screen) override;
+  void invalidate(WindowHandle window, const Rect& client_area) override;
+  std::unique_ptr<Surface> client_surface(WindowHandle window) override;
+  void set_capture(WindowHandle window) override;
+  void release_capture() override;
+  Handle start_timer(unsigned milliseconds, TimerSink& sink) override;
+  void stop_timer(Handle timer) override;
+  void run_loop(IdleSink& idle) override;
+  void pump() override;
+  void quit() override;
+  bool quit_requested() override { return quit_; }
+  std::unique_ptr<BitmapStorage> create_bitmap(Size size) override;
+  Color system_color(int index) override;
+
+  static LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  static LRESULT CALLBACK timer_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT form_message(HWND window, WindowSink& sink, UINT message, WPARAM wparam, LPARAM lparam);
+  void dispatch(MSG& message);
+  void rethrow_pending();
+  // Runs a form-library handler inside a window procedure: an exception must not cross the
+  // system's frames, so it is kept and thrown again once DispatchMessage has returned.
+  template <class Handler>
+  void guarded(Handler&& handler) {
+    try {
+      handler();
+    } catch (...) {
+      if (!pending_) pending_ = std::current_exception();
+    }
+  }
+
+  HINSTANCE instance_;
+  std::unique_ptr<RegistryServices> registry_;
+  Fonts fonts_;
+  HWND timer_window_ = nullptr;
+  std::map<UINT_PTR, TimerSink*> timers_;  // sinks not owned
+  UINT_PTR next_timer_ = 1;
+  bool quit_ = false;
+  std::exception_ptr pending_;
+};
+
+}  // namespace ui::win32
