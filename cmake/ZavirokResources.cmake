@@ -3,6 +3,11 @@
 # into zavirok.ico in the build tree, and windres finds it there when it compiles zavirok.rc.
 # Call it in the directory that defines <target>. Only the Windows build has resources.
 
+# windres compiles the .rc; enable_language has to stand at file scope, not inside the function.
+if(WIN32)
+  enable_language(RC)
+endif()
+
 set(ZAVIROK_RESOURCES_DIR ${CMAKE_CURRENT_LIST_DIR}/../src/saver/resources)
 set(ZAVIROK_MAKE_ICON ${CMAKE_CURRENT_LIST_DIR}/../tools/make_icon.py)
 

@@ -1,0 +1,14 @@
+// The saver's settings under HKEY_CURRENT_USER\Zavirok, read and written as a test needs them.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zavirok::e2e {
+
+// The text of a REG_SZ value; none when the key or the value is missing or the value is not text.
+std::optional<std::string> read_setting(const std::string& name);
+void write_setting(const std::string& name, const std::string& text);
+void delete_setting(const std::string& name); // a missing value is no error
+
+} // namespace zavirok::e2e
