@@ -23,7 +23,7 @@ constexpr std::uint32_t kRegDword = 4;
 constexpr long kErrorSuccess = 0;
 constexpr long kErrorFileNotFound = 2;
 constexpr long kErrorAccessDenied = 5;
-constexpr long ERROR_CALL_NOT_IMPLEMENTED_CODE = 120;
+constexpr long kErrorCallNotImplemented = 120;
 
 struct OpenedKey {
   long status = 0;  // 0 on success
@@ -45,7 +45,7 @@ class RegistryServices {
   // RegOpenKeyExA: opens `path` below `root` only when it exists. The program itself always
   // creates; a backend without it refuses every plain open.
   virtual OpenedKey open_key(Handle, std::string_view, std::uint32_t) {
-    return {ERROR_CALL_NOT_IMPLEMENTED_CODE, 0};
+    return {kErrorCallNotImplemented, 0};
   }
   // RegQueryValueExA.
   virtual RegistryValue query_value(Handle key, std::string_view name) = 0;

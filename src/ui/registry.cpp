@@ -35,7 +35,7 @@ bool Registry::OpenKey(std::string_view path, bool can_create) {
 
   OpenedKey opened = can_create ? services_.create_key(parent, path, access_)
                                 : services_.open_key(parent, path, access_);
-  if (opened.status != ERROR_SUCCESS_CODE || opened.key == 0) return false;
+  if (opened.status != kErrorSuccess || opened.key == 0) return false;
   CloseKey();
   current_ = opened.key;
   return true;
@@ -44,10 +44,10 @@ bool Registry::OpenKey(std::string_view path, bool can_create) {
 std::string Registry::ReadString(std::string_view name) {
   if (current_ == 0) return {};
   RegistryValue value = services_.query_value(current_, name);
-  if (value.status == ERROR_FILE_NOT_FOUND_CODE) return {};
-  if (value.status != ERROR_SUCCESS_CODE) throw Error(quoted_message("Failed to get data for", name));
+  if (value.status == kErrorFileNotFound) return {};
+  if (value.status != kErrorSuccess) throw Error(quoted_message("Failed to get data for", name));
   if (value.data.empty()) return {};
-  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) {
+  if (value.type != kRegSz && value.type != kRegExpandSz) {
     throw Error(quoted_message("Invalid data type for", name));
   }
   auto end = std::find(value.data.begin(), value.data.end(), std::uint8_t{0});
@@ -58,7 +58,7 @@ void Registry::WriteString(std::string_view name, std::string_view text) {
   if (current_ != 0) {
     std::vector<std::uint8_t> data(text.begin(), text.end());
     data.push_back(0);
-    if (services_.set_value(current_, name, REG_SZ, data) == ERROR_SUCCESS_CODE) return;
+    if (services_.set_value(current_, name, kRegSz, data) == kErrorSuccess) return;
   }
   throw Error(quoted_message("Failed to set data for", name));
 }

@@ -42,8 +42,8 @@ class Registry {
 
  private:
   RegistryServices& services_;
-  Handle root_ = HKEY_CURRENT_USER_HANDLE;
-  std::uint32_t access_ = KEY_ALL_ACCESS;
+  Handle root_ = kHkeyCurrentUser;
+  std::uint32_t access_ = kKeyAllAccess;
   Handle current_ = 0;
 };
 

@@ -33,8 +33,8 @@ class RegistryAccessor : public ::testing::Test {
 
 TEST_F(RegistryAccessor, fresh_accessor_has_current_user_root_full_access_and_no_key) {
   ui::Registry reg(registry);
-  EXPECT_EQ(reg.RootKey(), ui::HKEY_CURRENT_USER_HANDLE);
-  EXPECT_EQ(reg.Access(), ui::KEY_ALL_ACCESS);
+  EXPECT_EQ(reg.RootKey(), ui::kHkeyCurrentUser);
+  EXPECT_EQ(reg.Access(), ui::kKeyAllAccess);
   EXPECT_EQ(reg.CurrentKey(), 0u);
   EXPECT_TRUE(journal.entries().empty());
 }
@@ -42,7 +42,7 @@ TEST_F(RegistryAccessor, fresh_accessor_has_current_user_root_full_access_and_no
 TEST_F(RegistryAccessor, open_with_leading_backslash_creates_the_key_below_the_root) {
   {
     ui::Registry reg(registry);
-    reg.SetRootKey(ui::HKEY_CURRENT_USER_HANDLE);
+    reg.SetRootKey(ui::kHkeyCurrentUser);
     EXPECT_TRUE(reg.OpenKey("\\Zavirok", true));
     EXPECT_EQ(registry.open_key_count(), 1u);
     reg.CloseKey();
@@ -76,7 +76,7 @@ TEST_F(RegistryAccessor, path_without_backslash_is_below_the_open_key) {
 TEST_F(RegistryAccessor, set_root_key_closes_the_open_key) {
   ui::Registry reg(registry);
   ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
-  reg.SetRootKey(ui::HKEY_CURRENT_USER_HANDLE);
+  reg.SetRootKey(ui::kHkeyCurrentUser);
   EXPECT_EQ(registry.open_key_count(), 0u);
   EXPECT_EQ(reg.CurrentKey(), 0u);
 }
@@ -120,18 +120,18 @@ struct ReadCase {
 TEST_F(RegistryAccessor, read_string_by_type_and_data) {
   const ReadCase cases[] = {
       {"absent", std::nullopt, "", false},
-      {"REG_SZ with NUL", sim::StoredValue{ui::REG_SZ, bytes(std::string_view("300\0", 4))}, "300", false},
-      {"REG_SZ without NUL", sim::StoredValue{ui::REG_SZ, bytes("300")}, "300", false},
-      {"REG_SZ cut at first NUL", sim::StoredValue{ui::REG_SZ, bytes(std::string_view("12\0junk\0", 8))}, "12", false},
-      {"REG_SZ only NUL", sim::StoredValue{ui::REG_SZ, bytes(std::string_view("\0", 1))}, "", false},
-      {"REG_SZ no data", sim::StoredValue{ui::REG_SZ, {}}, "", false},
-      {"REG_EXPAND_SZ not expanded", sim::StoredValue{ui::REG_EXPAND_SZ, bytes(std::string_view("%TEMP%\0", 7))}, "%TEMP%", false},
-      {"REG_DWORD no data", sim::StoredValue{ui::REG_DWORD, {}}, "", false},
-      {"REG_BINARY no data", sim::StoredValue{ui::REG_BINARY, {}}, "", false},
-      {"REG_NONE no data", sim::StoredValue{ui::REG_NONE, {}}, "", false},
-      {"REG_DWORD", sim::StoredValue{ui::REG_DWORD, {55, 0, 0, 0}}, "", true},
-      {"REG_BINARY one byte", sim::StoredValue{ui::REG_BINARY, {0x31}}, "", true},
-      {"REG_NONE with data", sim::StoredValue{ui::REG_NONE, bytes(std::string_view("5\0", 2))}, "", true},
+      {"REG_SZ with NUL", sim::StoredValue{ui::kRegSz, bytes(std::string_view("300\0", 4))}, "300", false},
+      {"REG_SZ without NUL", sim::StoredValue{ui::kRegSz, bytes("300")}, "300", false},
+      {"REG_SZ cut at first NUL", sim::StoredValue{ui::kRegSz, bytes(std::string_view("12\0junk\0", 8))}, "12", false},
+      {"REG_SZ only NUL", sim::StoredValue{ui::kRegSz, bytes(std::string_view("\0", 1))}, "", false},
+      {"REG_SZ no data", sim::StoredValue{ui::kRegSz, {}}, "", false},
+      {"REG_EXPAND_SZ not expanded", sim::StoredValue{ui::kRegExpandSz, bytes(std::string_view("%TEMP%\0", 7))}, "%TEMP%", false},
+      {"REG_DWORD no data", sim::StoredValue{ui::kRegDword, {}}, "", false},
+      {"REG_BINARY no data", sim::StoredValue{ui::kRegBinary, {}}, "", false},
+      {"REG_NONE no data", sim::StoredValue{ui::kRegNone, {}}, "", false},
+      {"REG_DWORD", sim::StoredValue{ui::kRegDword, {55, 0, 0, 0}}, "", true},
+      {"REG_BINARY one byte", sim::StoredValue{ui::kRegBinary, {0x31}}, "", true},
+      {"REG_NONE with data", sim::StoredValue{ui::kRegNone, bytes(std::string_view("5\0", 2))}, "", true},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.what);
@@ -163,12 +163,12 @@ TEST_F(RegistryAccessor, write_string_stores_reg_sz_with_one_nul_replacing_any_t
   ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
   reg.WriteString("Zavirok_speed", "-15");
   reg.WriteString("Zavirok_tip", "");
-  EXPECT_EQ(registry.value(kKey, "Zavirok_speed"), (sim::StoredValue{ui::REG_SZ, {'-', '1', '5', 0}}));
-  EXPECT_EQ(registry.value(kKey, "Zavirok_tip"), (sim::StoredValue{ui::REG_SZ, {0}}));
+  EXPECT_EQ(registry.value(kKey, "Zavirok_speed"), (sim::StoredValue{ui::kRegSz, {'-', '1', '5', 0}}));
+  EXPECT_EQ(registry.value(kKey, "Zavirok_tip"), (sim::StoredValue{ui::kRegSz, {0}}));
 }
 
 TEST_F(RegistryAccessor, refused_write_raises_with_the_value_name) {
-  registry.fail_writes(ui::ERROR_ACCESS_DENIED_CODE);
+  registry.fail_writes(ui::kErrorAccessDenied);
   ui::Registry reg(registry);
   ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
   EXPECT_EQ(error_text([&] { reg.WriteString("Zavirok_y", "5"); }), "Failed to set data for 'Zavirok_y'");
@@ -193,11 +193,11 @@ TEST_F(RegistryAccessor, destructor_closes_the_open_key) {
 TEST(SimulatedRegistry, nth_write_fails_and_the_others_work) {
   sim::Journal journal;
   sim::SimRegistry registry(journal);
-  registry.fail_nth_write(2, ui::ERROR_ACCESS_DENIED_CODE);
-  const ui::Handle key = registry.create_key(ui::HKEY_CURRENT_USER_HANDLE, "Zavirok", ui::KEY_ALL_ACCESS).key;
-  EXPECT_EQ(registry.set_value(key, "a", ui::REG_SZ, {0}), 0);
-  EXPECT_EQ(registry.set_value(key, "b", ui::REG_SZ, {0}), ui::ERROR_ACCESS_DENIED_CODE);
-  EXPECT_EQ(registry.set_value(key, "c", ui::REG_SZ, {0}), 0);
+  registry.fail_nth_write(2, ui::kErrorAccessDenied);
+  const ui::Handle key = registry.create_key(ui::kHkeyCurrentUser, "Zavirok", ui::kKeyAllAccess).key;
+  EXPECT_EQ(registry.set_value(key, "a", ui::kRegSz, {0}), 0);
+  EXPECT_EQ(registry.set_value(key, "b", ui::kRegSz, {0}), ui::kErrorAccessDenied);
+  EXPECT_EQ(registry.set_value(key, "c", ui::kRegSz, {0}), 0);
   EXPECT_EQ(registry.value_count(kKey), 2u);
   registry.close_key(key);
 }
@@ -205,7 +205,7 @@ TEST(SimulatedRegistry, nth_write_fails_and_the_others_work) {
 TEST(SimulatedRegistry, refuses_a_leading_backslash_and_unknown_handles) {
   sim::Journal journal;
   sim::SimRegistry registry(journal);
-  EXPECT_EQ(registry.create_key(ui::HKEY_CURRENT_USER_HANDLE, "\\Zavirok", ui::KEY_ALL_ACCESS).status, 161);
+  EXPECT_EQ(registry.create_key(ui::kHkeyCurrentUser, "\\Zavirok", ui::kKeyAllAccess).status, 161);
   EXPECT_EQ(registry.query_value(0x1234, "x").status, 6);
   EXPECT_EQ(registry.close_key(0x1234), 6);
   EXPECT_EQ(registry.open_key_count(), 0u);
@@ -216,11 +216,11 @@ TEST(SimulatedRegistry, read_only_key_opens_for_reading_and_refuses_writes) {
   sim::SimRegistry registry(journal);
   registry.set_string(kKey, "Zavirok_x", "5");
   registry.make_read_only(kKey);
-  EXPECT_EQ(registry.create_key(ui::HKEY_CURRENT_USER_HANDLE, "Zavirok", ui::KEY_ALL_ACCESS).status, 5);
-  const ui::OpenedKey opened = registry.create_key(ui::HKEY_CURRENT_USER_HANDLE, "Zavirok", ui::KEY_READ);
+  EXPECT_EQ(registry.create_key(ui::kHkeyCurrentUser, "Zavirok", ui::kKeyAllAccess).status, 5);
+  const ui::OpenedKey opened = registry.create_key(ui::kHkeyCurrentUser, "Zavirok", ui::kKeyRead);
   ASSERT_EQ(opened.status, 0);
   EXPECT_EQ(registry.query_value(opened.key, "Zavirok_x").data, sim::sz_bytes("5"));
-  EXPECT_EQ(registry.set_value(opened.key, "Zavirok_x", ui::REG_SZ, sim::sz_bytes("6")), 5);
+  EXPECT_EQ(registry.set_value(opened.key, "Zavirok_x", ui::kRegSz, sim::sz_bytes("6")), 5);
   EXPECT_EQ(registry.value(kKey, "Zavirok_x")->data, sim::sz_bytes("5"));
   registry.close_key(opened.key);
   EXPECT_EQ(journal.entries().back(), "RegCloseKey(" "0x1000" ") = 0");

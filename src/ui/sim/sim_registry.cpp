@@ -16,7 +16,7 @@ struct PredefinedKey {
 };
 constexpr PredefinedKey kPredefinedKeys[] = {
     {0x80000000, "HKEY_CLASSES_ROOT"},
-    {ui::HKEY_CURRENT_USER_HANDLE, "HKEY_CURRENT_USER"},
+    {ui::kHkeyCurrentUser, "HKEY_CURRENT_USER"},
     {0x80000002, "HKEY_LOCAL_MACHINE"},
     {0x80000003, "HKEY_USERS"},
 };
@@ -40,18 +40,18 @@ std::string handle_text(ui::Handle handle) {
 }
 
 std::string access_text(std::uint32_t access) {
-  if (access == ui::KEY_ALL_ACCESS) return "KEY_ALL_ACCESS";
-  if (access == ui::KEY_READ) return "KEY_READ";
+  if (access == ui::kKeyAllAccess) return "KEY_ALL_ACCESS";
+  if (access == ui::kKeyRead) return "KEY_READ";
   return hex(access);
 }
 
 std::string type_text(std::uint32_t type) {
   switch (type) {
-    case ui::REG_NONE: return "REG_NONE";
-    case ui::REG_SZ: return "REG_SZ";
-    case ui::REG_EXPAND_SZ: return "REG_EXPAND_SZ";
-    case ui::REG_BINARY: return "REG_BINARY";
-    case ui::REG_DWORD: return "REG_DWORD";
+    case ui::kRegNone: return "REG_NONE";
+    case ui::kRegSz: return "REG_SZ";
+    case ui::kRegExpandSz: return "REG_EXPAND_SZ";
+    case ui::kRegBinary: return "REG_BINARY";
+    case ui::kRegDword: return "REG_DWORD";
     default: return hex(type);
   }
 }
@@ -78,7 +78,7 @@ std::string quoted(std::string_view text) {
 
 // Text types as quoted text, the others as their bytes in hexadecimal.
 std::string data_text(std::uint32_t type, const std::vector<std::uint8_t>& data) {
-  if (type == ui::REG_SZ || type == ui::REG_EXPAND_SZ) {
+  if (type == ui::kRegSz || type == ui::kRegExpandSz) {
     return quoted(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
   }
   std::string out = "{";
@@ -144,11 +144,11 @@ void SimRegistry::set_value(std::string_view key_path, std::string_view name, st
 }
 
 void SimRegistry::set_string(std::string_view key_path, std::string_view name, std::string_view text) {
-  set_value(key_path, name, ui::REG_SZ, sz_bytes(text));
+  set_value(key_path, name, ui::kRegSz, sz_bytes(text));
 }
 
 void SimRegistry::set_dword(std::string_view key_path, std::string_view name, std::uint32_t value) {
-  set_value(key_path, name, ui::REG_DWORD,
+  set_value(key_path, name, ui::kRegDword,
             {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
              static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)});
 }
@@ -215,12 +215,12 @@ ui::OpenedKey SimRegistry::open(const char* function, ui::Handle root, std::stri
   }
   const std::string full = path.empty() ? *parent : *parent + "\\" + std::string(path);
   const std::string folded = fold(full);
-  if (denied(folded)) return result(ui::ERROR_ACCESS_DENIED_CODE, 0);
-  if (read_only_.count(folded) != 0 && (access & ~ui::KEY_READ) != 0) {
-    return result(ui::ERROR_ACCESS_DENIED_CODE, 0);
+  if (denied(folded)) return result(ui::kErrorAccessDenied, 0);
+  if (read_only_.count(folded) != 0 && (access & ~ui::kKeyRead) != 0) {
+    return result(ui::kErrorAccessDenied, 0);
   }
   if (keys_.count(folded) == 0) {
-    if (!create) return result(ui::ERROR_FILE_NOT_FOUND_CODE, 0);
+    if (!create) return result(ui::kErrorFileNotFound, 0);
     key_at(full);
   }
   const ui::Handle handle = next_handle_;
@@ -247,13 +247,13 @@ ui::RegistryValue SimRegistry::query_value(ui::Handle key, std::string_view name
   };
 
   auto handle = handles_.find(key);
-  if (handle == handles_.end()) return result({kInvalidHandle, ui::REG_NONE, {}});
+  if (handle == handles_.end()) return result({kInvalidHandle, ui::kRegNone, {}});
   if ((handle->second.access & kKeyQueryValue) == 0) {
-    return result({ui::ERROR_ACCESS_DENIED_CODE, ui::REG_NONE, {}});
+    return result({ui::kErrorAccessDenied, ui::kRegNone, {}});
   }
   const Key& stored = keys_.at(handle->second.key);
   auto it = stored.values.find(fold(name));
-  if (it == stored.values.end()) return result({ui::ERROR_FILE_NOT_FOUND_CODE, ui::REG_NONE, {}});
+  if (it == stored.values.end()) return result({ui::kErrorFileNotFound, ui::kRegNone, {}});
   return result({0, it->second.type, it->second.data});
 }
 
@@ -267,7 +267,7 @@ long SimRegistry::set_value(ui::Handle key, std::string_view name, std::uint32_t
 
   auto handle = handles_.find(key);
   if (handle == handles_.end()) return result(kInvalidHandle);
-  if ((handle->second.access & kKeySetValue) == 0) return result(ui::ERROR_ACCESS_DENIED_CODE);
+  if ((handle->second.access & kKeySetValue) == 0) return result(ui::kErrorAccessDenied);
   if (writes_until_failure_ > 0 && --writes_until_failure_ == 0) return result(nth_write_failure_);
   if (write_failure_ != 0) return result(write_failure_);
 

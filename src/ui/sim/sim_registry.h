@@ -25,7 +25,7 @@
 namespace sim {
 
 struct StoredValue {
-  std::uint32_t type = ui::REG_NONE;
+  std::uint32_t type = ui::kRegNone;
   std::vector<std::uint8_t> data;
   friend bool operator==(const StoredValue&, const StoredValue&) = default;
 };

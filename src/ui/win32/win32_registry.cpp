@@ -4,15 +4,15 @@
 
 #include <string>
 
-namespace win32 {
+namespace ui::win32 {
 namespace {
 
-HKEY as_hkey(ui::Handle key) { return reinterpret_cast<HKEY>(key); }
-ui::Handle as_handle(HKEY key) { return reinterpret_cast<ui::Handle>(key); }
+HKEY as_hkey(Handle key) { return reinterpret_cast<HKEY>(key); }
+Handle as_handle(HKEY key) { return reinterpret_cast<Handle>(key); }
 
 }  // namespace
 
-ui::OpenedKey Win32Registry::create_key(ui::Handle root, std::string_view path, std::uint32_t access) {
+OpenedKey Win32Registry::create_key(Handle root, std::string_view path, std::uint32_t access) {
   const std::string subkey(path);
   HKEY key = nullptr;
   const LONG status = RegCreateKeyExA(as_hkey(root), subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -21,7 +21,7 @@ ui::OpenedKey Win32Registry::create_key(ui::Handle root, std::string_view path, 
   return {status, as_handle(key)};
 }
 
-ui::OpenedKey Win32Registry::open_key(ui::Handle root, std::string_view path, std::uint32_t access) {
+OpenedKey Win32Registry::open_key(Handle root, std::string_view path, std::uint32_t access) {
   const std::string subkey(path);
   HKEY key = nullptr;
   const LONG status = RegOpenKeyExA(as_hkey(root), subkey.c_str(), 0, access, &key);
@@ -30,9 +30,9 @@ ui::OpenedKey Win32Registry::open_key(ui::Handle root, std::string_view path, st
 }
 
 // The size first, then the data; a value that grows between the two calls is asked for again.
-ui::RegistryValue Win32Registry::query_value(ui::Handle key, std::string_view name) {
+RegistryValue Win32Registry::query_value(Handle key, std::string_view name) {
   const std::string value_name(name);
-  ui::RegistryValue value;
+  RegistryValue value;
   DWORD type = REG_NONE;
   DWORD size = 0;
   LONG status = RegQueryValueExA(as_hkey(key), value_name.c_str(), nullptr, &type, nullptr, &size);
@@ -50,13 +50,13 @@ ui::RegistryValue Win32Registry::query_value(ui::Handle key, std::string_view na
   return value;
 }
 
-long Win32Registry::set_value(ui::Handle key, std::string_view name, std::uint32_t type,
+long Win32Registry::set_value(Handle key, std::string_view name, std::uint32_t type,
                               const std::vector<std::uint8_t>& data) {
   const std::string value_name(name);
   return RegSetValueExA(as_hkey(key), value_name.c_str(), 0, type, data.data(),
                         static_cast<DWORD>(data.size()));
 }
 
-long Win32Registry::close_key(ui::Handle key) { return RegCloseKey(as_hkey(key)); }
+long Win32Registry::close_key(Handle key) { return RegCloseKey(as_hkey(key)); }
 
-}  // namespace win32
+}  // namespace ui::win32

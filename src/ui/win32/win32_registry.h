@@ -3,16 +3,16 @@
 
 #include "ui/backend_registry.h"
 
-namespace win32 {
+namespace ui::win32 {
 
-class Win32Registry final : public ui::RegistryServices {
+class Win32Registry final : public RegistryServices {
  public:
-  ui::OpenedKey create_key(ui::Handle root, std::string_view path, std::uint32_t access) override;
-  ui::OpenedKey open_key(ui::Handle root, std::string_view path, std::uint32_t access) override;
-  ui::RegistryValue query_value(ui::Handle key, std::string_view name) override;
-  long set_value(ui::Handle key, std::string_view name, std::uint32_t type,
+  OpenedKey create_key(Handle root, std::string_view path, std::uint32_t access) override;
+  OpenedKey open_key(Handle root, std::string_view path, std::uint32_t access) override;
+  RegistryValue query_value(Handle key, std::string_view name) override;
+  long set_value(Handle key, std::string_view name, std::uint32_t type,
                  const std::vector<std::uint8_t>& data) override;
-  long close_key(ui::Handle key) override;
+  long close_key(Handle key) override;
 };
 
-}  // namespace win32
+}  // namespace ui::win32
