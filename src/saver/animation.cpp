@@ -1,0 +1,57 @@
+// The flag on the screen: the full-screen tick and the preview loop.
+#include <cstdint>
+
+#include "render/flag.h"
+#include "saver/unit1.h"
+#include "settings/store.h"
+#include "ui/canvas.h"
+#include "ui/convert.h"
+#include "ui/kernel.h"
+
+namespace saver {
+
+void TForm1::Timer1Timer(ui::Component*) {
+  const std::optional<render::Style> style = render::StyleForTick(FlagStyle);
+  if (!style || FrameBitmap == nullptr) return;
+  render::RasteriseFrame(*FrameBitmap, Wave, *style);
+  canvas().draw(140, 120, *FrameBitmap);
+}
+
+// Draws into the host's preview window until the host hides or destroys it, then ends the
+// process. A host handle that is not a window (never was, or is gone already) ends it at once.
+void TForm1::RunPreview() {
+  ui::SystemServices& system = backend().system();
+  PreviewGuard = std::make_unique<ui::Event>(system, "a", ui::EventReset::automatic, true);
+  if (PreviewGuard->wait_for(10) != ui::WaitResult::signalled) {
+    close();
+    EndProcess();
+  }
+
+  const ui::WindowHandle host =
+      static_cast<ui::WindowHandle>(static_cast<std::intptr_t>(ui::StrToInt(a2_)));
+  while (!system.is_window_visible(host)) {
+    if (!system.is_window(host)) EndProcess();
+    application().process_messages();
+    system.sleep(10);
+  }
+
+  ui::Canvas preview(backend().windows());
+  preview.attach_owned(system.window_dc(host));
+  preview.set_copy_mode(ui::CopyMode::src_copy);
+  render::SetUpPreview(*FrameBitmap, Wave);
+  Timer1.set_enabled(false);
+  if (settings::SettingsStore(backend().registry()).ReadValue(settings::kStyleValue) == settings::kRedGreen) {
+    FlagStyle = std::string(settings::kRedGreenCode);
+  }
+
+  while (system.is_window_visible(host)) {
+    preview.draw(0, 0, *FrameBitmap);
+    render::RasterisePreviewFrame(*FrameBitmap, Wave, render::StyleForPreview(FlagStyle));
+    system.sleep(20);
+    application().process_messages();
+  }
+  preview.detach();
+  EndProcess();
+}
+
+}  // namespace saver
