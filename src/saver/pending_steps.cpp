@@ -4,12 +4,6 @@
 
 namespace saver {
 
-void TForm1::LoadWindowPosition() {}
-
-void TForm1::LoadSpeedAndStyle() {}
-
-void TForm1::SaveWindowPosition(const std::function<void()>& between) { between(); }
-
 void TForm1::DialogStartUp() { Timer1.set_enabled(true); }
 
 void TForm1::ShowDialogControls() { Timer1.set_enabled(false); }

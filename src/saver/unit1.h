@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/wave.h"
+#include "settings/store.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
 #include "ui/form.h"
@@ -30,6 +31,11 @@ class TForm1 : public ui::Form {
   std::string FlagStyle;
   // The off-screen frame every drawing goes to first.
   std::unique_ptr<ui::Bitmap> FrameBitmap;
+  // The settings in the registry; holds the slot of the registry accessor of the access in progress.
+  settings::SettingsStore Settings{application().backend().registry()};
+  // The Filter text LoadSpeedAndStyle chose for the style selector, stored style first; the dialog
+  // gives it to FilterComboBox1.
+  std::string StyleSelectorFilter;
   // The wave tables and their phases.
   render::WaveState Wave;
 

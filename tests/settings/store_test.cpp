@@ -1,0 +1,395 @@
+#include "settings/store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/saver_run.h"
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/sim/desktop.h"
+#include "ui/sim/sim_registry.h"
+#include "ui/timer.h"
+#include "ui/types.h"
+
+namespace {
+
+constexpr const char* kKey = "HKEY_CURRENT_USER\\Zavirok";
+
+sim::StoredValue sz(std::string_view text) { return {ui::kRegSz, sim::sz_bytes(text)}; }
+
+// --- The rules, apart from the registry ---------------------------------------------------------
+
+TEST(SettingsRules, edge_is_accepted_strictly_between_zero_and_the_screen) {
+  EXPECT_FALSE(settings::EdgeAccepted(0, 1024));
+  EXPECT_TRUE(settings::EdgeAccepted(1, 1024));
+  EXPECT_TRUE(settings::EdgeAccepted(1023, 1024));
+  EXPECT_FALSE(settings::EdgeAccepted(1024, 1024));
+  EXPECT_FALSE(settings::EdgeAccepted(-15, 1024));
+}
+
+TEST(SettingsRules, style_code_and_selector_order_come_from_the_exact_name) {
+  const struct {
+    const char* name;
+    const char* code;
+    std::string_view filter;
+  } rows[] = {
+      {"Red-Green", "1", settings::kRedGreenFirstFilter},
+      {"red-green", "2", settings::kWhiteRedWhiteFirstFilter},
+      {"Red-Green ", "2", settings::kWhiteRedWhiteFirstFilter},
+      {" Red-Green", "2", settings::kWhiteRedWhiteFirstFilter},
+      {"1", "2", settings::kWhiteRedWhiteFirstFilter},
+      {"White-Red-White", "2", settings::kWhiteRedWhiteFirstFilter},
+      {"", "2", settings::kWhiteRedWhiteFirstFilter},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(settings::StyleCodeFromName(row.name), row.code);
+    EXPECT_EQ(settings::SelectorFilterForName(row.name), row.filter);
+  }
+  EXPECT_EQ(settings::kRedGreenFirstFilter, "Red-Green|Red-Green|White-Red-White|White-Red-White");
+  EXPECT_EQ(settings::kWhiteRedWhiteFirstFilter, "White-Red-White|White-Red-White|Red-Green|Red-Green");
+}
+
+// --- The operations on the simulated desktop ----------------------------------------------------
+
+// A form placed as the form resource places it (201, 119), its timer at the designed 55 ms, and an
+// empty style, on a desktop whose registry the test fills.
+struct World {
+  sim::Desktop desktop;
+  sim::SimRegistry* registry = nullptr;  // owned by the desktop
+  std::optional<ui::Application> application;
+  std::optional<ui::Form> form;
+  std::optional<ui::Timer> timer;
+  std::optional<settings::SettingsStore> store;
+  std::string FlagStyle;
+  std::string filter;
+
+  explicit World(sim::DisplayMode screen = {1024, 768, 32}) {
+    desktop.set_display(screen, {screen});
+    registry = &desktop.sim_registry();
+    application.emplace(desktop);
+    form.emplace(*application);
+    form->set_left(201);
+    form->set_top(119);
+    timer.emplace(*application, &*form);
+    timer->set_interval(55);
+    store.emplace(desktop.registry());
+  }
+
+  void load() {
+    settings::LoadWindowPosition(*store, *form);
+    EXPECT_EQ(registry->open_key_count(), 0u);
+    settings::LoadSpeedAndStyle(*store, *timer, FlagStyle, [this](std::string_view f) { filter = f; });
+    EXPECT_EQ(registry->open_key_count(), 0u);
+    EXPECT_FALSE(store->AccessInProgress());
+  }
+};
+
+struct LoadCase {
+  const char* what;
+  std::vector<std::pair<const char*, const char*>> stored;  // REG_SZ values; none: nothing stored
+  int left;
+  int top;
+  unsigned interval;
+  const char* style;
+};
+
+const LoadCase kLoadCases[] = {
+    {"nothing stored", {}, 300, 300, 55, "2"},
+    {"x of 0", {{"Zavirok_x", "0"}}, 201, 300, 55, "2"},
+    {"x of -15", {{"Zavirok_x", "-15"}}, 201, 300, 55, "2"},
+    {"x of the screen width", {{"Zavirok_x", "1024"}}, 201, 300, 55, "2"},
+    {"x of the screen width - 1", {{"Zavirok_x", "1023"}}, 1023, 300, 55, "2"},
+    {"x of letters", {{"Zavirok_x", "abc"}}, 300, 300, 55, "2"},
+    {"x empty", {{"Zavirok_x", ""}}, 300, 300, 55, "2"},
+    {"y of 0 with a valid x", {{"Zavirok_x", "40"}, {"Zavirok_y", "0"}}, 40, 119, 55, "2"},
+    {"y of the screen height", {{"Zavirok_y", "768"}}, 300, 119, 55, "2"},
+    {"y of the screen height - 1", {{"Zavirok_y", "767"}}, 300, 767, 55, "2"},
+    {"speed 100", {{"Zavirok_speed", "100"}}, 300, 300, 100, "2"},
+    {"speed 1", {{"Zavirok_speed", "1"}}, 300, 300, 1, "2"},
+    {"speed 0", {{"Zavirok_speed", "0"}}, 300, 300, 55, "2"},
+    {"speed 101", {{"Zavirok_speed", "101"}}, 300, 300, 55, "2"},
+    {"speed -5", {{"Zavirok_speed", "-5"}}, 300, 300, 55, "2"},
+    {"speed 12 after two spaces", {{"Zavirok_speed", "  12"}}, 300, 300, 12, "2"},
+    {"speed +7", {{"Zavirok_speed", "+7"}}, 300, 300, 7, "2"},
+    {"speed $10", {{"Zavirok_speed", "$10"}}, 300, 300, 16, "2"},
+    {"speed digits then a letter", {{"Zavirok_speed", "12a"}}, 300, 300, 55, "2"},
+    {"speed digits then a blank", {{"Zavirok_speed", "12 "}}, 300, 300, 55, "2"},
+    {"speed empty", {{"Zavirok_speed", ""}}, 300, 300, 55, "2"},
+    {"style Red-Green", {{"Zavirok_tip", "Red-Green"}}, 300, 300, 55, "1"},
+    {"style red-green", {{"Zavirok_tip", "red-green"}}, 300, 300, 55, "2"},
+    {"style Red-Green and a blank", {{"Zavirok_tip", "Red-Green "}}, 300, 300, 55, "2"},
+    {"style 1", {{"Zavirok_tip", "1"}}, 300, 300, 55, "2"},
+    {"style White-Red-White", {{"Zavirok_tip", "White-Red-White"}}, 300, 300, 55, "2"},
+    {"everything stored",
+     {{"Zavirok_x", "10"}, {"Zavirok_y", "20"}, {"Zavirok_speed", "30"}, {"Zavirok_tip", "Red-Green"}},
+     10, 20, 30, "1"},
+};
+
+TEST(SettingsLoad, registry_contents_give_position_interval_and_style) {
+  for (const auto& row : kLoadCases) {
+    SCOPED_TRACE(row.what);
+    World world;
+    for (const auto& [name, text] : row.stored) world.registry->set_string(kKey, name, text);
+    world.load();
+    EXPECT_TRUE(world.registry->has_key(kKey));
+    EXPECT_EQ(world.form->left(), row.left);
+    EXPECT_EQ(world.form->top(), row.top);
+    EXPECT_EQ(world.timer->interval(), row.interval);
+    EXPECT_EQ(world.FlagStyle, row.style);
+    EXPECT_EQ(world.filter, std::string_view(row.style) == "1" ? settings::kRedGreenFirstFilter
+                                                               : settings::kWhiteRedWhiteFirstFilter);
+    EXPECT_EQ(world.registry->value_count(kKey), row.stored.size()) << "a load writes nothing";
+  }
+}
+
+TEST(SettingsLoad, first_start_creates_the_empty_key) {
+  World world;
+  ASSERT_FALSE(world.registry->has_key(kKey));
+  world.load();
+  EXPECT_TRUE(world.registry->has_key(kKey));
+  EXPECT_EQ(world.registry->value_count(kKey), 0u);
+}
+
+TEST(SettingsLoad, small_screen_refuses_the_default_position) {
+  World world({300, 200, 32});
+  world.load();
+  EXPECT_EQ(world.form->left(), 201);
+  EXPECT_EQ(world.form->top(), 119);
+}
+
+TEST(SettingsLoad, each_value_is_one_access_with_full_access_and_creation) {
+  World world;
+  world.registry->set_string(kKey, "Zavirok_x", "5");
+  world.desktop.journal().clear();
+  settings::LoadWindowPosition(*world.store, *world.form);
+  std::vector<std::string> calls;
+  for (const auto& entry : world.desktop.journal().entries()) {
+    if (entry.rfind("Reg", 0) == 0 || entry.rfind("GetSystemMetrics", 0) == 0) calls.push_back(entry);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "RegCreateKeyExA(HKEY_CURRENT_USER, \"Zavirok\", KEY_ALL_ACCESS) = 0 [0x1000]",
+                       "RegQueryValueExA(0x1000, \"Zavirok_x\") = 0 REG_SZ \"5\\0\"",
+                       "RegCloseKey(0x1000) = 0",
+                       "GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) = 1024, 768",
+                       "RegCreateKeyExA(HKEY_CURRENT_USER, \"Zavirok\", KEY_ALL_ACCESS) = 0 [0x1004]",
+                       "RegQueryValueExA(0x1004, \"Zavirok_y\") = 2",
+                       "RegCloseKey(0x1004) = 0",
+                       "GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) = 1024, 768",
+                   }));
+}
+
+TEST(SettingsLoad, style_of_another_type_fails_after_the_interval_was_set) {
+  World world;
+  world.registry->set_string(kKey, "Zavirok_speed", "20");
+  world.registry->set_value(kKey, "Zavirok_tip", ui::kRegBinary, {1, 2});
+  EXPECT_THROW(settings::LoadSpeedAndStyle(*world.store, *world.timer, world.FlagStyle, [](std::string_view) {}),
+               ui::Error);
+  EXPECT_EQ(world.timer->interval(), 20u);
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
+  EXPECT_FALSE(world.store->AccessInProgress());
+}
+
+TEST(SettingsLoad, position_of_another_type_fails_with_its_name) {
+  World world;
+  world.registry->set_dword(kKey, "Zavirok_y", 5);
+  try {
+    settings::LoadWindowPosition(*world.store, *world.form);
+    FAIL() << "no error";
+  } catch (const ui::Error& error) {
+    EXPECT_STREQ(error.what(), "Invalid data type for 'Zavirok_y'");
+  }
+  EXPECT_EQ(world.form->left(), 300) << "the left edge was loaded before";
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsLoad, key_that_cannot_be_opened_gives_the_defaults) {
+  World world;
+  world.registry->set_string(kKey, "Zavirok_speed", "10");
+  world.registry->deny_key(kKey);
+  world.load();
+  EXPECT_EQ(world.form->left(), 300);
+  EXPECT_EQ(world.form->top(), 300);
+  EXPECT_EQ(world.timer->interval(), 55u);
+  EXPECT_EQ(world.FlagStyle, "2");
+  EXPECT_EQ(world.desktop.journal().count("RegQueryValueExA"), 0u);
+}
+
+TEST(SettingsSave, position_is_written_as_reg_sz_text_with_one_nul_around_between) {
+  World world;
+  world.form->set_left(-15);
+  world.form->set_top(2147483647);
+  std::vector<std::optional<sim::StoredValue>> seen_between;
+  settings::SaveWindowPosition(*world.store, *world.form, [&] {
+    EXPECT_FALSE(world.store->AccessInProgress());
+    EXPECT_EQ(world.registry->open_key_count(), 0u);
+    seen_between = {world.registry->value(kKey, "Zavirok_x"), world.registry->value(kKey, "Zavirok_y")};
+  });
+  ASSERT_EQ(seen_between.size(), 2u) << "between ran";
+  EXPECT_EQ(seen_between[0], sz("-15"));
+  EXPECT_FALSE(seen_between[1]) << "the top edge comes after";
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_x"), (sim::StoredValue{ui::kRegSz, {'-', '1', '5', 0}}));
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_y"), sz("2147483647"));
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsSave, failed_left_edge_write_skips_the_rest) {
+  World world;
+  world.registry->fail_nth_write(1, ui::kErrorAccessDenied);
+  bool between_ran = false;
+  try {
+    settings::SaveWindowPosition(*world.store, *world.form, [&] { between_ran = true; });
+    FAIL() << "no error";
+  } catch (const ui::Error& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Zavirok_x'");
+  }
+  EXPECT_FALSE(between_ran);
+  EXPECT_EQ(world.registry->value_count(kKey), 0u);
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsSave, ok_after_a_default_start_writes_55_and_white_red_white) {
+  World world;
+  world.load();
+  // What the dialog hands over: the scroll bar set from the interval, the selector's first entry.
+  const std::string filter = world.filter;
+  const std::string first_value = filter.substr(filter.find('|') + 1, filter.find('|', filter.find('|') + 1) -
+                                                                          filter.find('|') - 1);
+  settings::SaveSpeedAndStyle(*world.store, static_cast<int>(world.timer->interval()), first_value);
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_speed"), sz("55"));
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_tip"), sz("White-Red-White"));
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsSave, failed_second_write_leaves_the_first_written) {
+  World world;
+  world.registry->set_string(kKey, "Zavirok_tip", "Red-Green");
+  world.registry->fail_nth_write(2, ui::kErrorAccessDenied);
+  try {
+    settings::SaveSpeedAndStyle(*world.store, 7, "White-Red-White");
+    FAIL() << "no error";
+  } catch (const ui::Error& error) {
+    EXPECT_STREQ(error.what(), "Failed to set data for 'Zavirok_tip'");
+  }
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_speed"), sz("7"));
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_tip"), sz("Red-Green"));
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
+  EXPECT_FALSE(world.store->AccessInProgress());
+}
+
+TEST(SettingsSave, key_that_cannot_be_opened_fails_every_write) {
+  World world;
+  world.registry->deny_key(kKey);
+  EXPECT_THROW(settings::SaveSpeedAndStyle(*world.store, 7, "Red-Green"), ui::Error);
+  EXPECT_THROW(settings::SaveWindowPosition(*world.store, *world.form, [] {}), ui::Error);
+  EXPECT_EQ(world.desktop.journal().count("RegSetValueExA"), 0u);
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
+}
+
+// --- The whole program ------------------------------------------------------------------------
+
+struct ProgramRun : testing_support::SaverRun {
+  sim::SimRegistry* registry = nullptr;  // owned by the desktop
+  ProgramRun() {
+    registry = &desktop.sim_registry();
+  }
+  std::optional<sim::StoredValue> stored(const char* name) const { return registry->value(kKey, name); }
+};
+
+TEST(SettingsInProgram, speed_stored_as_a_number_shows_the_registry_error_and_ends_with_status_1) {
+  ProgramRun run;
+  run.registry->set_dword(kKey, "Zavirok_speed", 20);
+  run.key_at(500);
+  EXPECT_EQ(run.run("/s"), 1);
+  ASSERT_EQ(run.desktop.message_boxes().size(), 1u);
+  EXPECT_EQ(run.desktop.message_boxes()[0].text, "Error on work with registry");
+  EXPECT_EQ(run.desktop.message_boxes()[0].caption, "Zavirok");
+  EXPECT_EQ(run.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::plain);
+  EXPECT_FALSE(run.loop_ran());
+  EXPECT_EQ(run.desktop.journal().count("ChangeDisplaySettingsA"), 1u) << "only the restore at shutdown";
+  EXPECT_EQ(run.stored("Zavirok_x"), sz("300"));
+  EXPECT_EQ(run.stored("Zavirok_y"), sz("300"));
+  EXPECT_EQ(run.stored("Zavirok_speed"), (sim::StoredValue{ui::kRegDword, {20, 0, 0, 0}}));
+  EXPECT_EQ(run.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsInProgram, position_stored_as_a_number_is_shown_and_ends_with_status_1) {
+  ProgramRun run;
+  run.registry->set_dword(kKey, "Zavirok_x", 20);
+  EXPECT_EQ(run.run("/s"), 1);
+  ASSERT_EQ(run.desktop.message_boxes().size(), 1u);
+  EXPECT_EQ(run.desktop.message_boxes()[0].text, "Invalid data type for 'Zavirok_x'");
+  EXPECT_EQ(run.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::error);
+  EXPECT_FALSE(run.loop_ran());
+  EXPECT_EQ(run.desktop.journal().count("RegQueryValueExA"), 1u) << "nothing after the failed read";
+  EXPECT_EQ(run.stored("Zavirok_x"), sz("201")) << "the shutdown writes the form's edges";
+  EXPECT_EQ(run.stored("Zavirok_y"), sz("119"));
+  EXPECT_EQ(run.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsInProgram, dialog_run_writes_back_its_position) {
+  ProgramRun run;
+  run.registry->set_string(kKey, "Zavirok_x", "400");
+  run.registry->set_string(kKey, "Zavirok_y", "250");
+  run.close_at(100);
+  EXPECT_EQ(run.run(""), 0);
+  EXPECT_EQ(run.stored("Zavirok_x"), sz("400"));
+  EXPECT_EQ(run.stored("Zavirok_y"), sz("250"));
+  EXPECT_FALSE(run.stored("Zavirok_speed")) << "closing the dialog stores no speed";
+  EXPECT_EQ(run.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsInProgram, refused_switch_writes_the_loaded_position) {
+  ProgramRun run;
+  EXPECT_EQ(run.run("/x"), 0);
+  EXPECT_TRUE(run.desktop.message_boxes().empty());
+  EXPECT_EQ(run.stored("Zavirok_x"), sz("300"));
+  EXPECT_EQ(run.stored("Zavirok_y"), sz("300"));
+  EXPECT_EQ(run.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsInProgram, saver_run_writes_the_edges_of_the_full_screen_form) {
+  ProgramRun run;
+  run.key_at(200);
+  EXPECT_EQ(run.run("/s"), 0);
+  EXPECT_EQ(run.stored("Zavirok_x"), sz("0"));
+  EXPECT_EQ(run.stored("Zavirok_y"), sz("0"));
+  EXPECT_EQ(run.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsInProgram, second_instance_writes_nothing) {
+  ProgramRun run;
+  run.desktop.hold_semaphore("Zavirok");
+  EXPECT_EQ(run.run("/s"), 0);
+  EXPECT_FALSE(run.registry->has_key(kKey));
+  EXPECT_EQ(run.desktop.journal().count("RegCreateKeyExA"), 0u);
+}
+
+TEST(SettingsInProgram, locked_key_gives_defaults_shows_the_failed_write_and_gives_the_desktop_back) {
+  ProgramRun run;
+  run.registry->set_string(kKey, "Zavirok_speed", "10");
+  run.registry->deny_key(kKey);
+  run.key_at(200);
+  EXPECT_EQ(run.run("/s"), 1);
+  ASSERT_EQ(run.desktop.message_boxes().size(), 1u);
+  EXPECT_EQ(run.desktop.message_boxes()[0].text, "Failed to set data for 'Zavirok_x'");
+  EXPECT_EQ(run.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::error);
+  EXPECT_TRUE(run.loop_ran());
+  const auto timers = run.desktop.journal().calls({"SetTimer"});
+  EXPECT_EQ(std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(55)", 0) == 0; }), 1)
+      << "the stored speed of 10 is out of reach";
+  EXPECT_EQ(std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(10)", 0) == 0; }), 0);
+  const auto calls = run.desktop_calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[calls.size() - 3], "ChangeDisplaySettingsA(NULL, 0) = 0");
+  EXPECT_EQ(calls.back(), "ShowWindow(" + run.taskbar_handle() + ", 1)");
+  EXPECT_EQ(run.desktop.journal().count("RegSetValueExA"), 0u);
+  EXPECT_EQ(run.registry->open_key_count(), 0u);
+}
+
+}  // namespace
