@@ -92,7 +92,11 @@ class Control : public Component {
   const std::string& hint() const { return hint_; }
   void set_hint(std::string hint);
   bool show_hint() const { return show_hint_; }
-  void set_show_hint(bool show) { show_hint_ = show; }
+  void set_show_hint(bool show) {
+    if (show == show_hint_) return;
+    show_hint_ = show;
+    hint_changed();
+  }
 
   Font& font() { return font_; }
   const Font& font() const { return font_; }

@@ -116,7 +116,9 @@ class Desktop::WindowSurface final : public ui::Surface {
   bool device_context_;
 };
 
-Desktop::Desktop() : registry_(std::make_unique<NoRegistry>()) {
+Desktop::Desktop()
+    : registry_(std::make_unique<NoRegistry>()),
+      controls_(std::make_unique<SimControls>([this](std::string entry) { record(std::move(entry)); }, *this)) {
   set_display({1024, 768, 32}, {{1024, 768, 32}, {800, 600, 32}, {800, 600, 24}, {640, 480, 32}});
   taskbar_ = add_foreign_window("Shell_TrayWnd", {0, 738, 1024, 768}, true);
 }
@@ -253,15 +255,24 @@ void Desktop::deliver(const Input& input) {
   Window* w = find(target);
   if (w == nullptr || !w->own || !w->exists || w->sink == nullptr) return;
   const ui::Point client{input.screen.x - w->client_origin.x, input.screen.y - w->client_origin.y};
+  // Child controls take the mouse over them, unless the window holds the capture, and the keys
+  // while one of them has the focus.
+  const bool to_children = capture_ == 0;
   switch (input.kind) {
-    case Input::Kind::move: w->sink->on_mouse_move(client); break;
+    case Input::Kind::move:
+      if (!(to_children && controls_->mouse_move(target, client))) w->sink->on_mouse_move(client);
+      break;
     case Input::Kind::down:
       focus_ = target;
-      w->sink->on_mouse_down(input.button, client);
+      if (!(to_children && controls_->mouse_down(target, input.button, client))) {
+        w->sink->on_mouse_down(input.button, client);
+      }
       break;
-    case Input::Kind::up: w->sink->on_mouse_up(input.button, client); break;
+    case Input::Kind::up:
+      if (!(to_children && controls_->mouse_up(target, input.button, client))) w->sink->on_mouse_up(input.button, client);
+      break;
     case Input::Kind::key:
-      if (w->visible) w->sink->on_key_down(input.key);
+      if (w->visible && !controls_->key_down(target, input.key)) w->sink->on_key_down(input.key);
       break;
     case Input::Kind::close: w->sink->on_close_request(); break;
   }

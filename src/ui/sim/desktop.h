@@ -17,6 +17,7 @@
 
 #include "ui/backend.h"
 #include "ui/sim/journal.h"
+#include "ui/sim/sim_controls.h"
 
 namespace sim {
 
@@ -68,6 +69,8 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   ui::WindowServices& windows() override { return *this; }
   ui::RegistryServices& registry() override { return *registry_; }
   void set_registry(std::unique_ptr<ui::RegistryServices> registry) { registry_ = std::move(registry); }
+  // The child controls of the program's windows, with what a test reads of them and does to them.
+  SimControls& controls() override { return *controls_; }
 
   Journal& journal() { return journal_; }
   // Runs after every journal entry is written: a test's way to act at a given call.
@@ -202,6 +205,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
 
   Journal journal_;
   std::unique_ptr<ui::RegistryServices> registry_;
+  std::unique_ptr<SimControls> controls_;
   std::uint64_t now_ = 0;
   std::uint64_t time_limit_ = 10 * 60 * 1000;
   std::string command_line_ = "Zavirok.scr";

@@ -1,0 +1,79 @@
+// Control services: native child windows of the program's windows (scroll bars, drop-down
+// lists), their tooltips, the keyboard focus among them, and text measurement for controls that
+// size themselves to their text.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/types.h"
+
+namespace ui {
+
+// What a scroll bar reports of the user's action (WM_HSCROLL), by the system's own numbers.
+enum class ScrollCode {
+  line_left = 0,       // SB_LINELEFT: left arrow, or the left arrow key
+  line_right = 1,      // SB_LINERIGHT
+  page_left = 2,       // SB_PAGELEFT: a click in the page area left of the thumb, Page Up
+  page_right = 3,      // SB_PAGERIGHT
+  thumb_position = 4,  // SB_THUMBPOSITION: the thumb was released at a position
+  thumb_track = 5,     // SB_THUMBTRACK: the thumb is being dragged
+  left = 6,            // SB_LEFT: Home
+  right = 7,           // SB_RIGHT: End
+  end_scroll = 8,      // SB_ENDSCROLL: the scrolling action is over
+};
+
+enum class ChildKind {
+  scroll_bar,  // SCROLLBAR, SBS_HORZ
+  combo_box,   // COMBOBOX, CBS_DROPDOWNLIST: a list the user picks from, not editable
+};
+
+// What a child window reports to its control. Each call is one notification.
+class ChildSink {
+ public:
+  virtual ~ChildSink() = default;
+  // WM_HSCROLL. `position` is the thumb's position for thumb_track and thumb_position, and the
+  // bar's current position for every other code.
+  virtual void on_scroll(ScrollCode code, int position) = 0;
+  // CBN_SELCHANGE: the user selected the entry `index` of a drop-down list.
+  virtual void on_selection_change(int index) = 0;
+};
+
+class ControlServices {
+ public:
+  virtual ~ControlServices() = default;
+
+  // A child window of `parent`, created hidden and placed last in the tab order. When the parent
+  // gets the keyboard focus it passes it on to the child that had it last, or else to the first
+  // visible child that is a tab stop.
+  virtual Handle create_child(WindowHandle parent, ChildKind kind, ChildSink& sink) = 0;
+  virtual void destroy_child(Handle child) = 0;
+  // Bounds in the parent's client coordinates. A drop-down list's height is that of its closed
+  // field; the list that drops down comes on top of it.
+  virtual void set_child_bounds(Handle child, const Rect& bounds) = 0;
+  virtual void set_child_visible(Handle child, bool visible) = 0;
+  virtual void set_child_font(Handle child, const FontSpec& font) = 0;
+  // WS_TABSTOP: Tab reaches the child.
+  virtual void set_tab_stop(Handle child, bool tab_stop) = 0;
+  // Gives the child the keyboard focus, or, while its parent is not the active window, makes it
+  // the one that gets the focus when the parent does.
+  virtual void set_focus(Handle child) = 0;
+  virtual bool has_focus(Handle child) = 0;
+
+  // Scroll bars: SetScrollInfo with range, page and position.
+  virtual void set_scroll_info(Handle bar, int minimum, int maximum, int page, int position) = 0;
+
+  // Drop-down lists: the entries' texts, and the selected entry (-1 for none).
+  virtual void set_items(Handle combo, const std::vector<std::string>& items) = 0;
+  virtual void set_selection(Handle combo, int index) = 0;
+  virtual int selection(Handle combo) = 0;
+
+  // The text of the tooltip shown while the pointer rests on the child; an empty text removes it.
+  virtual void set_tooltip(Handle child, std::string_view text) = 0;
+
+  // The size of a line of text in a font, as the screen draws it.
+  virtual Size text_extent(std::string_view text, const FontSpec& font) = 0;
+};
+
+}  // namespace ui

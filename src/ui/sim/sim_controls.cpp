@@ -1,0 +1,327 @@
+#include "ui/sim/sim_controls.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ui/sim/desktop.h"
+#include "ui/sim/font.h"
+
+namespace sim {
+
+namespace {
+
+std::string hex(ui::Handle handle) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(handle));
+  return text;
+}
+
+// Virtual-key codes.
+constexpr int kTab = 0x09;
+constexpr int kPageUp = 0x21;
+constexpr int kPageDown = 0x22;
+constexpr int kEnd = 0x23;
+constexpr int kHome = 0x24;
+constexpr int kLeft = 0x25;
+constexpr int kUp = 0x26;
+constexpr int kRight = 0x27;
+constexpr int kDown = 0x28;
+
+const char* code_name(ui::ScrollCode code) {
+  switch (code) {
+    case ui::ScrollCode::line_left: return "SB_LINELEFT";
+    case ui::ScrollCode::line_right: return "SB_LINERIGHT";
+    case ui::ScrollCode::page_left: return "SB_PAGELEFT";
+    case ui::ScrollCode::page_right: return "SB_PAGERIGHT";
+    case ui::ScrollCode::thumb_position: return "SB_THUMBPOSITION";
+    case ui::ScrollCode::thumb_track: return "SB_THUMBTRACK";
+    case ui::ScrollCode::left: return "SB_LEFT";
+    case ui::ScrollCode::right: return "SB_RIGHT";
+    case ui::ScrollCode::end_scroll: return "SB_ENDSCROLL";
+  }
+  return "?";
+}
+
+}  // namespace
+
+SimControls::SimControls(std::function<void(std::string)> record, ui::Backend& services)
+    : record_(std::move(record)), services_(services) {}
+
+std::string SimControls::name(ui::Handle handle) const { return hex(handle); }
+
+Child& SimControls::own(ui::Handle handle) {
+  const auto it = children_.find(handle);
+  if (it == children_.end()) throw Stalled{"the program used a child window that does not exist: " + hex(handle)};
+  return it->second;
+}
+
+const Child* SimControls::find_child(ui::Handle handle) const {
+  const auto it = children_.find(handle);
+  return it == children_.end() ? nullptr : &it->second;
+}
+
+const Child& SimControls::child(ui::Handle handle) const {
+  const Child* found = find_child(handle);
+  if (found == nullptr) throw Stalled{"no child window " + hex(handle)};
+  return *found;
+}
+
+// --- ui::ControlServices ------------------------------------------------------------------------
+
+ui::Handle SimControls::create_child(ui::WindowHandle parent, ui::ChildKind kind, ui::ChildSink& sink) {
+  Child created;
+  created.handle = next_handle_++;
+  created.parent = parent;
+  created.kind = kind;
+  created.sink = &sink;
+  children_.emplace(created.handle, created);
+  order_.push_back(created.handle);
+  record_("CreateWindowExA(" + std::string(kind == ui::ChildKind::scroll_bar ? "\"SCROLLBAR\", SBS_HORZ" : "\"COMBOBOX\", CBS_DROPDOWNLIST") +
+          ", parent " + hex(parent) + ") = " + hex(created.handle));
+  return created.handle;
+}
+
+void SimControls::destroy_child(ui::Handle child) {
+  record_("DestroyWindow(" + hex(child) + ")");
+  children_.erase(child);
+  order_.erase(std::remove(order_.begin(), order_.end(), child), order_.end());
+  for (auto it = remembered_focus_.begin(); it != remembered_focus_.end();) {
+    it = it->second == child ? remembered_focus_.erase(it) : std::next(it);
+  }
+  if (scrolling_ == child) scrolling_ = 0;
+}
+
+void SimControls::set_child_bounds(ui::Handle child, const ui::Rect& bounds) { own(child).bounds = bounds; }
+
+void SimControls::set_child_visible(ui::Handle child, bool visible) {
+  record_("ShowWindow(" + hex(child) + ", " + (visible ? "SW_SHOWNA" : "SW_HIDE") + ")");
+  own(child).visible = visible;
+}
+
+void SimControls::set_child_font(ui::Handle child, const ui::FontSpec& font) { own(child).font = font; }
+
+void SimControls::set_tab_stop(ui::Handle child, bool tab_stop) { own(child).tab_stop = tab_stop; }
+
+void SimControls::set_focus(ui::Handle child) {
+  Child& target = own(child);
+  record_("SetFocus(" + hex(child) + ")");
+  remembered_focus_[target.parent] = child;
+}
+
+bool SimControls::has_focus(ui::Handle child) {
+  const Child* found = find_child(child);
+  return found != nullptr && services_.windows().is_visible(found->parent) && focus(found->parent) == child;
+}
+
+void SimControls::set_scroll_info(ui::Handle bar, int minimum, int maximum, int page, int position) {
+  Child& target = own(bar);
+  target.minimum = minimum;
+  target.maximum = maximum;
+  target.page = page;
+  target.position = position;
+}
+
+void SimControls::set_items(ui::Handle combo, const std::vector<std::string>& items) {
+  Child& target = own(combo);
+  target.items = items;
+  target.selection = -1;
+}
+
+void SimControls::set_selection(ui::Handle combo, int index) {
+  Child& target = own(combo);
+  target.selection = index >= 0 && index < static_cast<int>(target.items.size()) ? index : -1;
+}
+
+int SimControls::selection(ui::Handle combo) { return own(combo).selection; }
+
+void SimControls::set_tooltip(ui::Handle child, std::string_view text) { own(child).tooltip = std::string(text); }
+
+ui::Size SimControls::text_extent(std::string_view text, const ui::FontSpec& font) {
+  return sim::text_extent(text, font);
+}
+
+// --- What a test reads ----------------------------------------------------------------------------
+
+std::vector<ui::Handle> SimControls::children(ui::WindowHandle parent) const {
+  std::vector<ui::Handle> out;
+  for (ui::Handle handle : order_) {
+    if (children_.at(handle).parent == parent) out.push_back(handle);
+  }
+  return out;
+}
+
+ui::Handle SimControls::find(ui::WindowHandle parent, ui::ChildKind kind, int n) const {
+  for (ui::Handle handle : children(parent)) {
+    if (children_.at(handle).kind == kind && n-- == 0) return handle;
+  }
+  return 0;
+}
+
+bool SimControls::focusable(const Child& child) const { return child.visible && child.tab_stop; }
+
+ui::Handle SimControls::focus(ui::WindowHandle parent) const {
+  if (const auto it = remembered_focus_.find(parent); it != remembered_focus_.end()) {
+    if (const Child* remembered = find_child(it->second); remembered != nullptr && remembered->visible) {
+      return it->second;
+    }
+  }
+  for (ui::Handle handle : children(parent)) {
+    if (focusable(children_.at(handle))) return handle;
+  }
+  return 0;
+}
+
+ui::Handle SimControls::child_at(ui::WindowHandle parent, ui::Point client) const {
+  for (ui::Handle handle : children(parent)) {
+    const Child& candidate = children_.at(handle);
+    if (candidate.visible && candidate.bounds.contains(client)) return handle;
+  }
+  return 0;
+}
+
+std::optional<std::string> SimControls::tooltip_shown() const {
+  const ui::Point cursor = services_.system().cursor_pos();
+  const ui::WindowHandle window = services_.windows().window_at(cursor);
+  if (window == 0 || !services_.windows().is_visible(window)) return std::nullopt;
+  const ui::Handle under = child_at(window, services_.windows().screen_to_client(window, cursor));
+  if (under == 0 || children_.at(under).tooltip.empty()) return std::nullopt;
+  return children_.at(under).tooltip;
+}
+
+ui::Rect SimControls::thumb_rect(ui::Handle bar) const {
+  const Child& target = child(bar);
+  const int arrow = target.bounds.height();
+  const int track = std::max(0, target.bounds.width() - 2 * arrow);
+  const int range = target.maximum - target.minimum + 1;
+  int thumb = arrow;
+  if (target.page > 0 && range > 0) thumb = std::max(arrow / 2, track * target.page / range);
+  thumb = std::min(thumb, track);
+  const int last = target.page > 0 ? target.maximum - target.page + 1 : target.maximum;
+  const int span = std::max(1, last - target.minimum);
+  const int left = arrow + (track - thumb) * (target.position - target.minimum) / span;
+  return {left, 0, left + thumb, target.bounds.height()};
+}
+
+// --- What a user does -----------------------------------------------------------------------------
+
+void SimControls::scroll(ui::Handle bar, ui::ScrollCode code, int thumb_position) {
+  Child& target = own(bar);
+  const bool thumb = code == ui::ScrollCode::thumb_track || code == ui::ScrollCode::thumb_position;
+  const int position = thumb ? thumb_position : target.position;
+  record_("WM_HSCROLL(" + hex(bar) + ", " + code_name(code) + ", " + std::to_string(position) + ")");
+  target.sink->on_scroll(code, position);
+}
+
+void SimControls::drag_thumb(ui::Handle bar, const std::vector<int>& positions) {
+  if (positions.empty()) return;
+  for (int position : positions) scroll(bar, ui::ScrollCode::thumb_track, position);
+  scroll(bar, ui::ScrollCode::thumb_position, positions.back());
+  scroll(bar, ui::ScrollCode::end_scroll);
+}
+
+void SimControls::pick(ui::Handle combo, int index) {
+  Child& target = own(combo);
+  if (index < 0 || index >= static_cast<int>(target.items.size())) {
+    throw Stalled{"the list " + hex(combo) + " has no entry " + std::to_string(index)};
+  }
+  remembered_focus_[target.parent] = combo;
+  target.selection = index;
+  record_("CBN_SELCHANGE(" + hex(combo) + ", " + std::to_string(index) + ")");
+  target.sink->on_selection_change(index);
+}
+
+// Keys reach the child with the focus. Tab moves the focus to the next visible tab stop, the way
+// the dialog manager does; Enter and Escape find no default or cancel button and do nothing. A
+// scroll bar turns arrows, Page Up and Down, Home and End into scroll codes, each followed by the
+// end of the action; a drop-down list moves its selection with the arrows, Home and End.
+bool SimControls::key_down(ui::WindowHandle parent, int key) {
+  const ui::Handle focused = focus(parent);
+  if (focused == 0) return false;
+  if (key == kTab) {
+    const std::vector<ui::Handle> all = children(parent);
+    const auto at = std::find(all.begin(), all.end(), focused);
+    for (std::size_t step = 1; step <= all.size(); ++step) {
+      const ui::Handle next = all[(static_cast<std::size_t>(at - all.begin()) + step) % all.size()];
+      if (focusable(children_.at(next))) {
+        remembered_focus_[parent] = next;
+        break;
+      }
+    }
+    return true;
+  }
+  Child& target = children_.at(focused);
+  if (target.kind == ui::ChildKind::scroll_bar) {
+    std::optional<ui::ScrollCode> code;
+    switch (key) {
+      case kLeft:
+      case kUp: code = ui::ScrollCode::line_left; break;
+      case kRight:
+      case kDown: code = ui::ScrollCode::line_right; break;
+      case kPageUp: code = ui::ScrollCode::page_left; break;
+      case kPageDown: code = ui::ScrollCode::page_right; break;
+      case kHome: code = ui::ScrollCode::left; break;
+      case kEnd: code = ui::ScrollCode::right; break;
+      default: break;
+    }
+    if (code) {
+      scroll(focused, *code);
+      scroll(focused, ui::ScrollCode::end_scroll);
+    }
+    return true;
+  }
+  int next = target.selection;
+  const int last = static_cast<int>(target.items.size()) - 1;
+  switch (key) {
+    case kLeft:
+    case kUp: next = std::max(0, next - 1); break;
+    case kRight:
+    case kDown: next = std::min(last, next + 1); break;
+    case kHome: next = 0; break;
+    case kEnd: next = last; break;
+    default: break;
+  }
+  if (last >= 0 && next != target.selection) pick(focused, next);
+  return true;
+}
+
+// A press on a child focuses it (a tab stop) and, on a scroll bar, scrolls by arrow or page as the
+// point lies; the thumb itself is dragged with drag_thumb. The release ends the scrolling action.
+bool SimControls::mouse_down(ui::WindowHandle parent, ui::MouseButton button, ui::Point client) {
+  const ui::Handle under = child_at(parent, client);
+  if (under == 0) return false;
+  Child& target = children_.at(under);
+  if (target.tab_stop) remembered_focus_[parent] = under;
+  if (button != ui::MouseButton::left || target.kind != ui::ChildKind::scroll_bar) return true;
+  const int x = client.x - target.bounds.left;
+  const int arrow = target.bounds.height();
+  const ui::Rect thumb = thumb_rect(under);
+  scrolling_ = under;
+  if (x < arrow) {
+    scroll(under, ui::ScrollCode::line_left);
+  } else if (x >= target.bounds.width() - arrow) {
+    scroll(under, ui::ScrollCode::line_right);
+  } else if (x < thumb.left) {
+    scroll(under, ui::ScrollCode::page_left);
+  } else if (x >= thumb.right) {
+    scroll(under, ui::ScrollCode::page_right);
+  } else {
+    scrolling_ = 0;
+  }
+  return true;
+}
+
+bool SimControls::mouse_up(ui::WindowHandle parent, ui::MouseButton button, ui::Point client) {
+  if (scrolling_ != 0 && button == ui::MouseButton::left) {
+    const ui::Handle bar = scrolling_;
+    scrolling_ = 0;
+    scroll(bar, ui::ScrollCode::end_scroll);
+    return true;
+  }
+  return child_at(parent, client) != 0;
+}
+
+bool SimControls::mouse_move(ui::WindowHandle parent, ui::Point client) {
+  return scrolling_ != 0 || child_at(parent, client) != 0;
+}
+
+}  // namespace sim
