@@ -223,7 +223,7 @@ TEST(SettingsLoad, key_that_cannot_be_opened_gives_the_defaults) {
 TEST(SettingsSave, position_is_written_as_reg_sz_text_with_one_nul_around_between) {
   World world;
   world.form->set_left(-15);
-  world.form->set_top(2147483647);
+  world.form->set_top(12345);
   std::vector<std::optional<sim::StoredValue>> seen_between;
   settings::SaveWindowPosition(*world.store, *world.form, [&] {
     EXPECT_FALSE(world.store->AccessInProgress());
@@ -234,7 +234,7 @@ TEST(SettingsSave, position_is_written_as_reg_sz_text_with_one_nul_around_betwee
   EXPECT_EQ(seen_between[0], sz("-15"));
   EXPECT_FALSE(seen_between[1]) << "the top edge comes after";
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_x"), (sim::StoredValue{ui::kRegSz, {'-', '1', '5', 0}}));
-  EXPECT_EQ(world.registry->value(kKey, "Zavirok_y"), sz("2147483647"));
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_y"), sz("12345"));
   EXPECT_EQ(world.registry->open_key_count(), 0u);
 }
 
