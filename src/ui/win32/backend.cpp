@@ -59,6 +59,8 @@ Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance), registry_(
   timer_class.lpszClassName = kTimerClass;
   RegisterClassExA(&timer_class);
   timer_window_ = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
+  controls_ = std::make_unique<Win32Controls>(instance, fonts_,
+                                              [this](const std::function<void()>& handler) { guarded(handler); });
 }
 
 Win32Backend::~Win32Backend() {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/backend.h"
+#include "ui/win32/win32_controls.h"
 
 namespace ui::win32 {
 
@@ -85,6 +86,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   SystemServices& system() override { return *this; }
   WindowServices& windows() override { return *this; }
   RegistryServices& registry() override { return *registry_; }
+  ControlServices& controls() override { return *controls_; }
   void set_registry(std::unique_ptr<RegistryServices> registry) { registry_ = std::move(registry); }
 
   HINSTANCE instance() const { return instance_; }
@@ -159,6 +161,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   UINT_PTR next_timer_ = 1;
   bool quit_ = false;
   std::exception_ptr pending_;
+  std::unique_ptr<Win32Controls> controls_;  // after fonts_: its children use them
 };
 
 }  // namespace ui::win32

@@ -1,0 +1,77 @@
+// Native child controls on Win32: SCROLLBAR and COMBOBOX child windows of the program's forms,
+// comctl32 tooltips, and the keyboard focus among the children.
+//
+// The children's notifications (WM_HSCROLL, WM_COMMAND) go to their parent, the form, whose
+// window procedure belongs to the backend; they are taken off by subclassing the parent window
+// (SetWindowSubclass) the first time it gets a child, so the form's procedure never sees them.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/backend_controls.h"
+
+namespace ui::win32 {
+
+class Fonts;
+
+class Win32Controls final : public ControlServices {
+ public:
+  // Runs a form-library handler from inside a window procedure: an exception must not cross the
+  // system's frames, so the backend keeps it and throws it again after DispatchMessage.
+  using Guard = std::function<void(const std::function<void()>& handler)>;
+
+  Win32Controls(HINSTANCE instance, Fonts& fonts, Guard guard);
+  ~Win32Controls() override;
+  Win32Controls(const Win32Controls&) = delete;
+  Win32Controls& operator=(const Win32Controls&) = delete;
+
+  Handle create_child(WindowHandle parent, ChildKind kind, ChildSink& sink) override;
+  void destroy_child(Handle child) override;
+  void set_child_bounds(Handle child, const Rect& bounds) override;
+  void set_child_visible(Handle child, bool visible) override;
+  void set_child_font(Handle child, const FontSpec& font) override;
+  void set_tab_stop(Handle child, bool tab_stop) override;
+  void set_focus(Handle child) override;
+  bool has_focus(Handle child) override;
+  void set_scroll_info(Handle bar, int minimum, int maximum, int page, int position) override;
+  void set_items(Handle combo, const std::vector<std::string>& items) override;
+  void set_selection(Handle combo, int index) override;
+  int selection(Handle combo) override;
+  void set_tooltip(Handle child, std::string_view text) override;
+  Size text_extent(std::string_view text, const FontSpec& font) override;
+
+ private:
+  struct Child {
+    HWND parent = nullptr;
+    ChildKind kind = ChildKind::scroll_bar;
+    ChildSink* sink = nullptr;  // not owned
+    bool has_tool = false;
+  };
+  // What the subclass keeps of a parent window.
+  struct Parent {
+    HWND tooltip = nullptr;     // owned: destroyed with the last child or with the parent
+    HWND last_focus = nullptr;  // the child that had the focus when the parent lost it
+  };
+
+  static LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                                           UINT_PTR id, DWORD_PTR self);
+  LRESULT parent_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  void forward_focus(HWND parent);
+  HWND tooltip_of(HWND parent);
+  void release_parent(HWND parent);
+  Child* find(HWND child);
+
+  HINSTANCE instance_;
+  Fonts& fonts_;
+  Guard guard_;
+  std::map<HWND, Child> children_;
+  std::map<HWND, Parent> parents_;
+  int next_id_ = 100;  // child ids clear of IDOK and IDCANCEL
+};
+
+}  // namespace ui::win32
