@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,7 @@ struct KeyCase {
     const char* name;
     WORD key;
 };
+void PrintTo(const KeyCase& key_case, std::ostream* out) { *out << key_case.name; }
 
 class KeyEndsSaver : public DesktopTest, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -123,6 +125,7 @@ struct ButtonCase {
     DWORD down;
     DWORD up;
 };
+void PrintTo(const ButtonCase& button_case, std::ostream* out) { *out << button_case.name; }
 
 class ClickEndsSaver : public DesktopTest, public ::testing::WithParamInterface<ButtonCase> {};
 
