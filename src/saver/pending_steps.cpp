@@ -4,12 +4,6 @@
 
 namespace saver {
 
-void TForm1::DialogStartUp() { Timer1.set_enabled(true); }
-
-void TForm1::ShowDialogControls() { Timer1.set_enabled(false); }
-
-void TForm1::SetScrollBarHint() {}
-
 void TForm1::RunPreview() { throw ui::EndProcess{}; }
 
 }  // namespace saver

@@ -32,6 +32,7 @@ TForm1::TForm1(ui::Application& application) : ui::Form(application), Timer1(app
   Timer1.set_interval(55);
   Timer1.set_enabled(true);
   Timer1.set_on_timer([this](ui::Component* sender) { Timer1Timer(sender); });
+  DesignDialogControls();
 
   OnCreate = [this](ui::Component* sender) { FormCreate(sender); };
   OnDestroy = [this](ui::Component* sender) { FormDestroy(sender); };

@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "controls/rk_button.h"
 #include "render/wave.h"
 #include "settings/store.h"
 #include "ui/application.h"
 #include "ui/bitmap.h"
+#include "ui/filter_combo_box.h"
 #include "ui/form.h"
+#include "ui/label.h"
+#include "ui/scroll_bar.h"
 #include "ui/timer.h"
 
 namespace saver {
@@ -40,6 +44,11 @@ class TForm1 : public ui::Form {
   render::WaveState Wave;
 
   ui::Timer Timer1;
+  ui::ScrollBar ScrollBar1{application(), this};
+  ui::Label Label1{application(), this};
+  ui::FilterComboBox FilterComboBox1{application(), this};
+  controls::TRkButton RkButton1{application(), this};
+  controls::TRkButton RkButton2{application(), this};
 
   // Event handlers.
   void Timer1Timer(ui::Component* sender);
@@ -49,6 +58,11 @@ class TForm1 : public ui::Form {
   void FormMouseMove(ui::Component* sender, int x, int y);
   void FormDestroy(ui::Component* sender);
   void FormDeactivate(ui::Component* sender);
+  void ScrollBar1Scroll(ui::Component* sender, ui::ScrollCode code, int& position);
+  void ScrollBar1Change(ui::Component* sender);
+  void FilterComboBox1Click(ui::Component* sender);
+  void Button1Click(ui::Component* sender);
+  void Button2Click(ui::Component* sender);
 
   // The first two arguments of the command line (empty when absent).
   const std::string& A1() const { return a1_; }
@@ -63,6 +77,7 @@ class TForm1 : public ui::Form {
   void LoadSpeedAndStyle();
   // Writes the left edge, runs `between` (the frame is freed there), writes the top edge.
   void SaveWindowPosition(const std::function<void()>& between);
+  void DesignDialogControls();  // the dialog's controls as designed, hidden
   void DialogStartUp();      // selector hint, timer on, scroll bar from the interval, label
   void ShowDialogControls();  // the dialog's controls shown, the timer off
   void SetScrollBarHint();
