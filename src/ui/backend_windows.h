@@ -45,6 +45,9 @@ class WindowSink {
   virtual void on_capture_lost() = 0;
   // The window was moved or sized; `outer` is its frame rectangle in screen coordinates.
   virtual void on_moved(const Rect& outer) = 0;
+  // The window stopped being the active window; `activated` is the one that became active (0
+  // when it belongs to no program window).
+  virtual void on_deactivated(WindowHandle activated) = 0;
 };
 
 class TimerSink {

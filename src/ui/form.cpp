@@ -228,6 +228,15 @@ void Form::on_close_request() { close(); }
 
 void Form::on_capture_lost() { capture_control_ = nullptr; }
 
+// OnDeactivate tells of the focus passing to another form of this program, never of another
+// program's window taking it.
+void Form::on_deactivated(WindowHandle activated) {
+  if (activated == 0 || activated == window_ || !application().owns_window(activated)) return;
+  application().dispatch([this] {
+    if (OnDeactivate) OnDeactivate(this);
+  });
+}
+
 void Form::on_moved(const Rect& outer) {
   left_ = outer.left;
   top_ = outer.top;

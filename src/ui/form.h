@@ -100,6 +100,7 @@ class Form : public Component, private WindowSink {
   void on_close_request() override;
   void on_capture_lost() override;
   void on_moved(const Rect& outer) override;
+  void on_deactivated(WindowHandle activated) override;
 
   WindowServices& windows() const;
   void apply_style();

@@ -28,20 +28,6 @@ const char* wait_name(ui::WaitResult result) {
   return "?";
 }
 
-// A registry that has no keys and cannot make any: what a desktop has until a test gives it one.
-class NoRegistry final : public ui::RegistryServices {
- public:
-  ui::OpenedKey create_key(ui::Handle, std::string_view, std::uint32_t) override {
-    return {ui::kErrorAccessDenied, 0};
-  }
-  ui::RegistryValue query_value(ui::Handle, std::string_view) override {
-    return {ui::kErrorFileNotFound, ui::kRegNone, {}};
-  }
-  long set_value(ui::Handle, std::string_view, std::uint32_t, const std::vector<std::uint8_t>&) override {
-    return ui::kErrorAccessDenied;
-  }
-  long close_key(ui::Handle) override { return 0; }
-};
 
 // Frame of a window with a single border and a caption.
 constexpr int kBorder = 3;
@@ -117,8 +103,7 @@ class Desktop::WindowSurface final : public ui::Surface {
 };
 
 Desktop::Desktop()
-    : registry_(std::make_unique<NoRegistry>()),
-      controls_(std::make_unique<SimControls>([this](std::string entry) { record(std::move(entry)); }, *this)) {
+    : controls_(std::make_unique<SimControls>([this](std::string entry) { record(std::move(entry)); }, *this)) {
   set_display({1024, 768, 32}, {{1024, 768, 32}, {800, 600, 32}, {800, 600, 24}, {640, 480, 32}});
   taskbar_ = add_foreign_window("Shell_TrayWnd", {0, 738, 1024, 768}, true);
 }
@@ -337,7 +322,7 @@ bool Desktop::advance_time() {
 }
 
 void Desktop::run_loop(ui::IdleSink& idle) {
-  record("GetMessage loop");
+  record("GetMessageA()");
   while (!quit_) {
     if (dispatch_next()) continue;
     idle.on_idle();
@@ -605,6 +590,9 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   }
   w.visible = true;
   w.invalid = {0, 0, w.client.width, w.client.height};
+  if (Window* previous = find(focus_); previous != nullptr && focus_ != window && previous->sink != nullptr) {
+    previous->sink->on_deactivated(window);
+  }
   focus_ = window;
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), window), z_order_.end());
   z_order_.insert(z_order_.begin(), window);

@@ -17,6 +17,7 @@
 
 #include "ui/backend.h"
 #include "ui/sim/journal.h"
+#include "ui/sim/sim_registry.h"
 #include "ui/sim/sim_controls.h"
 
 namespace sim {
@@ -67,12 +68,14 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
 
   ui::SystemServices& system() override { return *this; }
   ui::WindowServices& windows() override { return *this; }
-  ui::RegistryServices& registry() override { return *registry_; }
-  void set_registry(std::unique_ptr<ui::RegistryServices> registry) { registry_ = std::move(registry); }
+  ui::RegistryServices& registry() override { return registry_; }
+  // The current user's registry, with what a test stores in it and makes fail.
+  SimRegistry& sim_registry() { return registry_; }
   // The child controls of the program's windows, with what a test reads of them and does to them.
   SimControls& controls() override { return *controls_; }
 
   Journal& journal() { return journal_; }
+  const Journal& journal() const { return journal_; }
   // Runs after every journal entry is written: a test's way to act at a given call.
   std::function<void(const std::string& entry)> on_call;
 
@@ -204,7 +207,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   bool advance_time();
 
   Journal journal_;
-  std::unique_ptr<ui::RegistryServices> registry_;
+  SimRegistry registry_{journal_};
   std::unique_ptr<SimControls> controls_;
   std::uint64_t now_ = 0;
   std::uint64_t time_limit_ = 10 * 60 * 1000;

@@ -394,6 +394,13 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
       guarded([&] { sink.on_moved({r.left, r.top, r.right, r.bottom}); });
       break;
     }
+    case WM_ACTIVATE:
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        HWND activated = reinterpret_cast<HWND>(lparam);
+        const bool own = activated != nullptr && GetPropA(activated, "Zavirok.Backend") == this;
+        guarded([&] { sink.on_deactivated(own ? handle(activated) : 0); });
+      }
+      break;
     case WM_GETMINMAXINFO: {
       // A maximized window without a frame covers the whole screen, taskbar included.
       if ((GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) == 0) {
