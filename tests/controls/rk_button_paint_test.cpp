@@ -1,0 +1,409 @@
+// TRkButton's looks, pixel by pixel: on the simulated desktop through the form's paint cycle, and
+// on a counting surface where a test must see which pixels the button reads and writes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "button_desk.h"
+#include "ui/sim/font.h"
+
+namespace controls_test {
+namespace {
+
+using controls::TRkButton;
+using ui::MouseButton;
+
+// The looks of a button 20 pixels wide and 10 high: K black, N the ring colour (Normalcolor or
+// Entercolor), F Color, T the pressed tint, P Clickcolor, a point the parent's background.
+constexpr const char* kLooks = R"(
+           resting, hovered        pressed
+    row 0  ..KKKKKKKKKKKKKKKK..    ..KKKKKKKKKKKKKKKK..
+    row 1  .KNNNNNNNNNNNNNNNNK.    .KTTTTTTTTTTTTTTTTK.
+    row 2  KNNNNNNNNNNNNNNNNNNK    KTTTTTTTTTTTTTTTTT.K
+    row 3  KNNFFFFFFFFFFFFFFNNK    KTTPPPPPPPPPPPPPP..K
+    row 4  KNNFFFFFFFFFFFFFFNNK    KTTPPPPPPPPPPPPPP..K
+    row 5  KNNFFFFFFFFFFFFFFNNK    KTTPPPPPPPPPPPPPP..K
+    row 6  KNNFFFFFFFFFFFFFFNNK    KTTPPPPPPPPPPPPPP..K
+    row 7  KNNNNNNNNNNNNNNNNNNK    KTT................K
+    row 8  .KNNNNNNNNNNNNNNN.K.    .K................K.
+    row 9  ..KKKKKKKKKKKKKKKK..    ..KKKKKKKKKKKKKKKK..
+)";
+
+enum class Column { resting, pressed };
+
+std::vector<std::string> Picture(Column column) {
+  std::vector<std::string> rows;
+  std::istringstream lines(kLooks);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string row, number, resting, pressed;
+    if (!(words >> row >> number >> resting >> pressed) || row != "row") continue;
+    rows.push_back(column == Column::resting ? resting : pressed);
+  }
+  return rows;
+}
+
+// Compares the button's rectangle and a margin of two pixels around it with the picture, whose
+// outside is the parent's background.
+void ExpectLook(const ButtonDesk& desk, const std::vector<std::string>& picture,
+                const std::map<char, ui::Color>& colors) {
+  ASSERT_EQ(picture.size(), 10u);
+  for (int y = -2; y < 12; ++y) {
+    for (int x = -2; x < 22; ++x) {
+      const bool inside = x >= 0 && x < 20 && y >= 0 && y < 10;
+      const char key = inside ? picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : '.';
+      EXPECT_EQ(desk.PixelOnButton(x, y), colors.at(key)) << "'" << key << "' at (" << x << ", " << y << ")";
+    }
+  }
+}
+
+ui::Color Resolved(ButtonDesk& desk, ui::Color color) {
+  return ui::is_system_color(color) ? desk.desktop.windows().system_color(ui::system_color_index(color)) : color;
+}
+
+class SmallButton : public testing::Test {
+ protected:
+  SmallButton() : desk(20, 10) {
+    desk.button.SetCaption("");
+    desk.button.SetShowShadow(false);
+    desk.Pump();
+  }
+  ButtonDesk desk;
+};
+
+TEST_F(SmallButton, resting_look_matches_its_picture) {
+  ExpectLook(desk, Picture(Column::resting),
+             {{'K', ui::clBlack}, {'N', 0xF0CAA6}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+}
+
+TEST_F(SmallButton, hovered_look_matches_its_picture_in_the_hovered_ring_colour) {
+  desk.desktop.move_mouse(desk.OnButton(10, 5));
+  desk.Idle();
+  ASSERT_EQ(desk.button.VisualState, "enter");
+  ExpectLook(desk, Picture(Column::resting),
+             {{'K', ui::clBlack}, {'N', 0x50C0FA}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+}
+
+TEST_F(SmallButton, pressed_look_matches_its_picture_and_shows_the_background_where_the_ring_was) {
+  desk.desktop.move_mouse(desk.OnButton(10, 5));
+  desk.Idle();
+  desk.desktop.mouse_down(MouseButton::left);
+  desk.Pump();
+  ASSERT_EQ(desk.button.VisualState, "click");
+  ExpectLook(desk, Picture(Column::pressed),
+             {{'K', ui::clBlack}, {'T', ui::rgb(181, 180, 174)}, {'P', 0xDAE1E2}, {'.', ButtonDesk::kBackground}});
+}
+
+TEST_F(SmallButton, pressed_look_of_a_system_colour_Clickcolor_tints_its_low_bytes_as_stored) {
+  desk.button.SetClickcolor(ui::clBtnFace);
+  desk.desktop.move_mouse(desk.OnButton(10, 5));
+  desk.desktop.mouse_down(MouseButton::left);
+  desk.Pump();
+  ExpectLook(desk, Picture(Column::pressed),
+             {{'K', ui::clBlack},
+              {'T', ui::rgb(12, 0, 0)},
+              {'P', Resolved(desk, ui::clBtnFace)},
+              {'.', ButtonDesk::kBackground}});
+}
+
+TEST(TRkButtonPaint, pressed_tint_is_each_low_byte_times_0_8_rounded) {
+  EXPECT_EQ(TRkButton::PressedTint(0xDAE1E2), ui::rgb(181, 180, 174));
+  EXPECT_EQ(TRkButton::PressedTint(ui::clBtnFace), ui::rgb(12, 0, 0));
+  EXPECT_EQ(TRkButton::PressedTint(0xFFFFFF), ui::rgb(204, 204, 204));
+  EXPECT_EQ(TRkButton::PressedTint(0x030201), ui::rgb(1, 2, 2));  // 0.8, 1.6, 2.4
+  EXPECT_EQ(TRkButton::PressedTint(0), 0u);
+}
+
+TEST(TRkButtonPaint, shade_byte_rounds_the_exact_product_once_with_ties_to_even) {
+  struct Case {
+    int byte;
+    int shadow_percent;
+    int shaded;
+  };
+  const Case cases[] = {
+      {234, 25, 176}, {230, 25, 172}, {236, 25, 177}, {5, 30, 3},   {200, 30, 140}, {100, 30, 70},
+      {255, 100, 0},  {255, 1, 252},  {1, 50, 0},     {3, 50, 2},   {5, 50, 2},     {255, 0, 255},
+      {0, 25, 0},     {233, 25, 175}, {216, 25, 162}, {250, 25, 188},
+  };
+  for (const Case& c : cases) {
+    const double factor = (100 - c.shadow_percent) / 100.0;
+    EXPECT_EQ(TRkButton::ShadeByte(c.byte, factor), c.shaded) << c.byte << " at " << c.shadow_percent << "%";
+  }
+}
+
+// --- The caption ---------------------------------------------------------------------------
+
+using Points = std::set<std::pair<int, int>>;
+
+// The pixels of the button's face (inside the ring) that have exactly the colour `color`.
+Points PixelsOfColor(const ButtonDesk& desk, ui::Color color) {
+  Points points;
+  for (int y = 3; y < desk.button.height() - 3; ++y) {
+    for (int x = 3; x < desk.button.width() - 3; ++x) {
+      if (desk.PixelOnButton(x, y) == color) points.insert({x, y});
+    }
+  }
+  return points;
+}
+
+Points GlyphPixels(const std::string& text, const ui::FontSpec& font, int x, int y) {
+  Points points;
+  sim::for_each_glyph_pixel({x, y}, text, font, [&](int px, int py) { points.insert({px, py}); });
+  return points;
+}
+
+// Where a shadow falls: diagonally below and right of each glyph pixel, unless on another one.
+Points ShadowOf(const Points& glyphs) {
+  Points shadow;
+  for (const auto& [x, y] : glyphs) {
+    if (!glyphs.contains({x + 1, y + 1})) shadow.insert({x + 1, y + 1});
+  }
+  return shadow;
+}
+
+enum class Look { resting, hovered, pressed };
+
+void Show(ButtonDesk& desk, Look look) {
+  if (look == Look::resting) return;
+  desk.desktop.move_mouse(desk.OnButton(60, 20));
+  desk.Idle();
+  if (look == Look::pressed) {
+    desk.desktop.mouse_down(MouseButton::left);
+    desk.Pump();
+  }
+}
+
+TEST(TRkButtonCaption, sits_where_the_font_height_and_text_width_put_it) {
+  // "Call" is 20 pixels wide in the built-in font; the dialog's buttons are 75 x 25.
+  struct Case {
+    int font_height;
+    Look look;
+    int x;
+    int y;
+  };
+  const Case cases[] = {
+      {-11, Look::resting, 27, 6}, {-11, Look::hovered, 27, 6}, {-11, Look::pressed, 28, 7},
+      {13, Look::resting, 27, 5},  {13, Look::pressed, 28, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "font height " << c.font_height << ", look " << static_cast<int>(c.look));
+    ButtonDesk desk;
+    const ui::FontSpec font{"MS Sans Serif", c.font_height, ui::clBlack};
+    ASSERT_EQ(sim::text_extent("Call", font).width, 20);
+    desk.button.SetFont(font);
+    desk.button.SetCaption("Call");
+    desk.Pump();
+    Show(desk, c.look);
+    EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Call", font, c.x, c.y));
+  }
+}
+
+TEST(TRkButtonCaption, text_cell_background_is_the_face_colour_of_the_look) {
+  ButtonDesk desk;
+  desk.button.SetColor(0x00FF00);
+  desk.button.SetClickcolor(0x0000FF);
+  desk.button.SetCaption("Call");
+  desk.Pump();
+  EXPECT_EQ(PixelsOfColor(desk, 0x00FF00).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+  Show(desk, Look::pressed);
+  EXPECT_EQ(PixelsOfColor(desk, 0x0000FF).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+}
+
+// --- The caption shadow ----------------------------------------------------------------------
+
+struct ShadowCase {
+  const char* name;
+  ui::Color face;
+  int shadow_percent;
+  ui::Color shadow;
+};
+
+TEST(TRkButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hovered_caption) {
+  const ShadowCase cases[] = {
+      {"the dialog's face at 25%", 0xD8E9EC, 25, ui::rgb(177, 175, 162)},
+      {"a byte of 5 at 30%", ui::rgb(5, 200, 100), 30, ui::rgb(3, 140, 70)},
+      {"100% is black", 0xD8E9EC, 100, ui::clBlack},
+  };
+  for (const ShadowCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonDesk desk;
+    const ui::FontSpec font{"MS Sans Serif", -11, ui::clBlack};
+    desk.button.SetFont(font);
+    desk.button.SetCaption("Ok");
+    desk.button.SetColor(c.face);
+    desk.button.SetShadowPercent(c.shadow_percent);
+    desk.Pump();
+    Show(desk, Look::hovered);
+
+    const Points glyphs = GlyphPixels("Ok", font, 75 / 2 - 11 / 2, 6);
+    const Points shadow = ShadowOf(glyphs);
+    ASSERT_FALSE(shadow.empty());
+    Points expected_black = glyphs;
+    Points expected_shadow = shadow;
+    if (c.shadow == ui::clBlack) {
+      expected_black.insert(shadow.begin(), shadow.end());
+      expected_shadow.clear();
+    }
+    EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), expected_black);
+    EXPECT_EQ(PixelsOfColor(desk, c.shadow == ui::clBlack ? 0x010203 : c.shadow), expected_shadow);
+    // Everything else on the face keeps the face colour.
+    EXPECT_EQ(PixelsOfColor(desk, c.face).size(), 69u * 19u - glyphs.size() - shadow.size());
+  }
+}
+
+TEST(TRkButtonShadow, is_not_drawn_at_rest_pressed_or_when_switched_off) {
+  struct Case {
+    Look look;
+    bool show_shadow;
+  };
+  for (const Case& c : {Case{Look::resting, true}, Case{Look::pressed, true}, Case{Look::hovered, false}}) {
+    ButtonDesk desk;
+    desk.button.SetCaption("Ok");
+    desk.button.SetColor(0xD8E9EC);
+    desk.button.SetShowShadow(c.show_shadow);
+    desk.Pump();
+    Show(desk, c.look);
+    const ui::Color face = c.look == Look::pressed ? desk.button.Clickcolor() : ui::Color{0xD8E9EC};
+    EXPECT_EQ(PixelsOfColor(desk, face).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u)
+        << "look " << static_cast<int>(c.look);
+  }
+}
+
+TEST(TRkButtonShadow, a_system_colour_font_never_matches_a_pixel_so_no_shadow_falls) {
+  ButtonDesk desk;
+  desk.button.SetFont({"MS Sans Serif", -11, ui::clWindowText});  // resolves to black on this desktop
+  desk.button.SetCaption("Ok");
+  desk.button.SetColor(0xD8E9EC);
+  desk.Pump();
+  Show(desk, Look::hovered);
+  EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Ok", desk.button.Font().spec(), 32, 6));
+  EXPECT_EQ(PixelsOfColor(desk, 0xD8E9EC).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+}
+
+// A surface that notes every access, for seeing what the button reads and where it writes.
+class CountingSurface final : public ui::Surface {
+ public:
+  CountingSurface(int width, int height, ui::Color fill)
+      : size_{width, height}, pixels_(static_cast<std::size_t>(width * height), fill) {}
+
+  ui::Size size() const override { return size_; }
+  void fill_rect(const ui::Rect& r, ui::Color rgb) override {
+    touched.push_back(r);
+    for (int y = r.top; y < r.bottom; ++y) {
+      for (int x = r.left; x < r.right; ++x) put({x, y}, rgb);
+    }
+  }
+  ui::Color get_pixel(ui::Point p) override {
+    reads.push_back(p);
+    return at(p);
+  }
+  void set_pixel(ui::Point p, ui::Color rgb) override {
+    touched.push_back({p.x, p.y, p.x + 1, p.y + 1});
+    put(p, rgb);
+  }
+  void draw_text(ui::Point at_point, std::string_view text, const ui::FontSpec& font, ui::Color background,
+                 const ui::Rect& clip) override {
+    const ui::Size extent = sim::text_extent(text, font);
+    fill_rect(ui::Rect{at_point.x, at_point.y, at_point.x + extent.width, at_point.y + extent.height}.intersect(clip),
+              background);
+    sim::for_each_glyph_pixel(at_point, text, font, [&](int x, int y) {
+      if (clip.contains({x, y})) set_pixel({x, y}, font.color);
+    });
+  }
+  ui::Size text_extent(std::string_view text, const ui::FontSpec& font) override {
+    return sim::text_extent(text, font);
+  }
+  void draw_bitmap(ui::Point, const ui::BitmapStorage&) override {}
+
+  ui::Color at(ui::Point p) const {
+    if (p.x < 0 || p.y < 0 || p.x >= size_.width || p.y >= size_.height) return 0xFFFFFFFF;
+    return pixels_[static_cast<std::size_t>(p.y * size_.width + p.x)];
+  }
+
+  std::vector<ui::Point> reads;
+  std::vector<ui::Rect> touched;  // every write, a pixel as a 1 x 1 rectangle
+
+ private:
+  void put(ui::Point p, ui::Color rgb) {
+    if (p.x < 0 || p.y < 0 || p.x >= size_.width || p.y >= size_.height) return;
+    pixels_[static_cast<std::size_t>(p.y * size_.width + p.x)] = rgb;
+  }
+  ui::Size size_;
+  std::vector<ui::Color> pixels_;
+};
+
+constexpr ui::Color kSurroundings = 0x0A0B0C;
+constexpr ui::Rect kButtonOnSurface{10, 10, 30, 20};
+
+// Paints a 20 x 10 button in `look` onto a 40 x 30 counting surface at (10, 10).
+void PaintOnCountingSurface(TRkButton& button, const std::string& look, CountingSurface& surface) {
+  button.set_bounds(0, 0, 20, 10);
+  button.VisualState = look;
+  button.canvas().attach(&surface, {kButtonOnSurface.left, kButtonOnSurface.top}, kButtonOnSurface);
+  button.Paint();
+}
+
+TEST(TRkButtonShadow, no_pixel_is_read_unless_hovered_with_the_shadow_on) {
+  struct Case {
+    const char* look;
+    bool show_shadow;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"normal", true, false}, {"click", true, false}, {"enter", false, false}, {"enter", true, true}};
+  for (const Case& c : cases) {
+    sim::Desktop desktop;
+    ui::Application application(desktop);
+    TRkButton button(application, nullptr);
+    button.SetCaption("Ok");
+    button.SetShowShadow(c.show_shadow);
+    CountingSurface surface(40, 30, kSurroundings);
+    PaintOnCountingSurface(button, c.look, surface);
+    EXPECT_EQ(!surface.reads.empty(), c.reads) << c.look << (c.show_shadow ? " with" : " without") << " shadow";
+  }
+}
+
+TEST(TRkButtonShadow, caption_wider_than_the_button_reads_outside_as_FFFFFFFF_and_writes_nothing_there) {
+  sim::Desktop desktop;
+  ui::Application application(desktop);
+  TRkButton button(application, nullptr);
+  // A cell of 4 rows over rows 2..5; the scan box spans x -8..28 and rows 3..7.
+  button.SetFont({"MS Sans Serif", 4, ui::clBlack});
+  button.SetCaption("WWWWWW");
+  ASSERT_EQ(sim::text_extent("WWWWWW", button.Font().spec()).width, 36);
+  CountingSurface surface(40, 30, kSurroundings);
+  PaintOnCountingSurface(button, "enter", surface);
+
+  EXPECT_EQ(button.canvas().pixel(20, 6), 0xFFFFFFFFu);
+  EXPECT_EQ(button.canvas().pixel(-1, 6), 0xFFFFFFFFu);
+  EXPECT_EQ(surface.at({30, 16}), kSurroundings);
+  ASSERT_FALSE(surface.reads.empty());
+  for (ui::Point p : surface.reads) {
+    EXPECT_TRUE(kButtonOnSurface.contains(p)) << "read (" << p.x << ", " << p.y << ")";
+  }
+  for (const ui::Rect& r : surface.touched) {
+    EXPECT_EQ(r.intersect(kButtonOnSurface), r)
+        << "wrote " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+  }
+  for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (!kButtonOnSurface.contains({x, y})) {
+        EXPECT_EQ(surface.at({x, y}), kSurroundings) << x << ", " << y;
+      }
+    }
+  }
+  // The black frame pixel (0, 6) counts as a caption pixel and darkens the ring pixel (1, 7):
+  // Entercolor R 250 G 192 B 80 at 75%.
+  EXPECT_EQ(surface.at({11, 17}), ui::rgb(188, 144, 60));
+  button.canvas().detach();
+}
+
+}  // namespace
+}  // namespace controls_test
