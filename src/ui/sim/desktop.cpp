@@ -600,7 +600,7 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
 
 void Desktop::hide(ui::WindowHandle window) {
   Window& w = own_window(window);
-  record("ShowWindow(" + hex(window) + ", kSwHide)");
+  record("ShowWindow(" + hex(window) + ", SW_HIDE)");
   w.visible = false;
   if (focus_ == window) focus_ = 0;
 }
@@ -656,9 +656,31 @@ void Desktop::stop_timer(ui::Handle timer) {
   timers_.erase(timer);
 }
 
+namespace {
+
+// A bitmap's pixels whose release is written to the journal like the DIB section it stands for.
+class JournaledBitmap final : public ui::BitmapStorage {
+ public:
+  JournaledBitmap(ui::Size size, std::function<void(std::string)> record)
+      : pixels_(size), record_(std::move(record)) {}
+  ~JournaledBitmap() override {
+    record_("DeleteObject(DIB " + std::to_string(pixels_.size().width) + " x " +
+            std::to_string(pixels_.size().height) + ")");
+  }
+  ui::Size size() const override { return pixels_.size(); }
+  std::uint8_t* row(int y) override { return pixels_.row(y); }
+  const std::uint8_t* row(int y) const override { return pixels_.row(y); }
+
+ private:
+  ui::MemoryBitmapStorage pixels_;
+  std::function<void(std::string)> record_;
+};
+
+}  // namespace
+
 std::unique_ptr<ui::BitmapStorage> Desktop::create_bitmap(ui::Size size) {
   record("CreateDIBSection(" + std::to_string(size.width) + ", " + std::to_string(size.height) + ", 24)");
-  return std::make_unique<ui::MemoryBitmapStorage>(size);
+  return std::make_unique<JournaledBitmap>(size, [this](std::string entry) { record(std::move(entry)); });
 }
 
 // The colours of the classic Windows scheme.
