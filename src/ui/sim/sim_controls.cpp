@@ -134,7 +134,13 @@ void SimControls::set_selection(ui::Handle combo, int index) {
 
 int SimControls::selection(ui::Handle combo) { return own(combo).selection; }
 
-void SimControls::set_tooltip(ui::Handle child, std::string_view text) { own(child).tooltip = std::string(text); }
+void SimControls::set_tooltip(ui::Handle child, std::string_view text) {
+  Child& target = own(child);
+  if (text.empty() && target.tooltip.empty()) return;
+  const char* message = text.empty() ? "TTM_DELTOOLA" : target.tooltip.empty() ? "TTM_ADDTOOLA" : "TTM_UPDATETIPTEXTA";
+  record_(std::string("SendMessageA(tooltip, ") + message + ", " + hex(child) + ", \"" + std::string(text) + "\")");
+  target.tooltip = std::string(text);
+}
 
 ui::Size SimControls::text_extent(std::string_view text, const ui::FontSpec& font) {
   return sim::text_extent(text, font);
