@@ -155,7 +155,8 @@ TEST_F(Dialog, c_and_no_argument_open_where_the_registry_says_with_the_stored_sp
         GetClientRect(dialog.form, &client);
         EXPECT_EQ(client.right, 171);
         EXPECT_EQ(client.bottom, 120);
-        EXPECT_EQ(form.style & (WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX), WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX);
+        const LONG icons = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        EXPECT_EQ(form.style & icons, icons) << "caption, system menu and minimise box";
         EXPECT_EQ(form.style & (WS_MAXIMIZEBOX | WS_THICKFRAME), 0) << "not sizeable, no maximise box";
         EXPECT_TRUE(form.topmost);
         char caption[64] = {};
@@ -298,22 +299,48 @@ TEST_F(Dialog, clicking_ok_stores_speed_and_style_and_ends_with_status_0)
     }
 }
 
-TEST_F(Dialog, clicking_close_stores_neither_speed_nor_style)
+// Alt held down while F4 goes down and up, as the keyboard gives it.
+void press_alt_f4()
 {
-    RunningDialog dialog("/c");
-    ASSERT_NE(dialog.form, nullptr);
-    ASSERT_TRUE(dialog.in_foreground);
-    press_key(VK_HOME);
-    press_key(VK_RETURN);
-    press_key(VK_ESCAPE);
-    pump_messages_for(300ms);
-    EXPECT_TRUE(dialog.process.running()) << "Enter or Escape closed the dialog";
-    click_on(dialog.form, close_button);
-    EXPECT_EQ(dialog.process.wait_for_exit(5s), std::optional<DWORD>(0));
-    EXPECT_EQ(read_setting("Zavirok_speed"), std::nullopt);
-    EXPECT_EQ(read_setting("Zavirok_tip"), std::nullopt);
-    EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("300"));
-    EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("300"));
+    INPUT keys[4] = {};
+    for (INPUT& key : keys)
+        key.type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_MENU;
+    keys[1].ki.wVk = VK_F4;
+    keys[2].ki.wVk = VK_F4;
+    keys[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_MENU;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+}
+
+// Home moves the focused scroll bar; Enter and Escape find no default or cancel button. Then the
+// dialog is closed by its Close button, or by Alt+F4 while the scroll bar has the focus.
+TEST_F(Dialog, close_and_alt_f4_store_neither_speed_nor_style)
+{
+    for (const bool by_button : {true, false}) {
+        SCOPED_TRACE(by_button ? "Close" : "Alt+F4");
+        forget_settings();
+        RunningDialog dialog("/c");
+        ASSERT_NE(dialog.form, nullptr);
+        ASSERT_TRUE(dialog.in_foreground);
+        press_key(VK_HOME);
+        press_key(VK_RETURN);
+        press_key(VK_ESCAPE);
+        pump_messages_for(300ms);
+        EXPECT_TRUE(dialog.process.running()) << "Enter or Escape closed the dialog";
+        HWND bar = child_of_class(dialog.form, "ScrollBar");
+        EXPECT_EQ(SendMessageA(bar, SBM_GETPOS, 0, 0), 1) << "Home did not reach the scroll bar";
+        if (by_button)
+            click_on(dialog.form, close_button);
+        else
+            press_alt_f4();
+        EXPECT_EQ(dialog.process.wait_for_exit(5s), std::optional<DWORD>(0));
+        EXPECT_EQ(read_setting("Zavirok_speed"), std::nullopt);
+        EXPECT_EQ(read_setting("Zavirok_tip"), std::nullopt);
+        EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("300"));
+        EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("300"));
+    }
 }
 
 } // namespace

@@ -414,7 +414,8 @@ TEST(DialogClose, keys_clicks_and_moves_on_the_form_close_nothing) {
   for (const int key : {kReturn, kEscape, int{'A'}, kTab, kReturn, kEscape}) dialog.key_at(time += 10, key);
   for (const auto& [x, y] : {std::pair{150, 40}, {2, 2}, {165, 80}, {100, 115}}) dialog.click_at(time += 10, x, y);
   for (int i = 0; i < 20; ++i) {
-    dialog.act_at(time += 10, [&dialog, i] { dialog.desktop.move_mouse(dialog.screen(10 + 7 * i, 30 + (i % 2) * 40)); });
+    dialog.act_at(time += 10,
+                  [&dialog, i] { dialog.desktop.move_mouse(dialog.screen(10 + 7 * i, 30 + (i % 2) * 40)); });
   }
   dialog.act_at(2000, [&] {
     EXPECT_FALSE(dialog.application->terminated());

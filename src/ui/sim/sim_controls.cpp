@@ -76,8 +76,9 @@ ui::Handle SimControls::create_child(ui::WindowHandle parent, ui::ChildKind kind
   created.sink = &sink;
   children_.emplace(created.handle, created);
   order_.push_back(created.handle);
-  record_("CreateWindowExA(" + std::string(kind == ui::ChildKind::scroll_bar ? "\"SCROLLBAR\", SBS_HORZ" : "\"COMBOBOX\", CBS_DROPDOWNLIST") +
-          ", parent " + hex(parent) + ") = " + hex(created.handle));
+  const char* window_class =
+      kind == ui::ChildKind::scroll_bar ? "\"SCROLLBAR\", SBS_HORZ" : "\"COMBOBOX\", CBS_DROPDOWNLIST";
+  record_(std::string("CreateWindowExA(") + window_class + ", parent " + hex(parent) + ") = " + hex(created.handle));
   return created.handle;
 }
 
@@ -137,8 +138,11 @@ int SimControls::selection(ui::Handle combo) { return own(combo).selection; }
 void SimControls::set_tooltip(ui::Handle child, std::string_view text) {
   Child& target = own(child);
   if (text.empty() && target.tooltip.empty()) return;
-  const char* message = text.empty() ? "TTM_DELTOOLA" : target.tooltip.empty() ? "TTM_ADDTOOLA" : "TTM_UPDATETIPTEXTA";
-  record_(std::string("SendMessageA(tooltip, ") + message + ", " + hex(child) + ", \"" + std::string(text) + "\")");
+  const char* message = text.empty()             ? "TTM_DELTOOLA"
+                        : target.tooltip.empty() ? "TTM_ADDTOOLA"
+                                                 : "TTM_UPDATETIPTEXTA";
+  record_(std::string("SendMessageA(tooltip, ") + message + ", " + hex(child) + ", \"" + std::string(text) +
+          "\")");
   target.tooltip = std::string(text);
 }
 

@@ -141,7 +141,9 @@ void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int pa
 void Win32Controls::set_items(Handle combo, const std::vector<std::string>& items) {
   HWND window = hwnd(combo);
   SendMessageA(window, CB_RESETCONTENT, 0, 0);
-  for (const std::string& item : items) SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  for (const std::string& item : items) {
+    SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  }
 }
 
 void Win32Controls::set_selection(Handle combo, int index) {
@@ -155,9 +157,9 @@ int Win32Controls::selection(Handle combo) {
 HWND Win32Controls::tooltip_of(HWND parent) {
   Parent& record = parents_[parent];
   if (record.tooltip == nullptr) {
-    record.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
-                                     instance_, nullptr);
+    const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
+    record.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance_, nullptr);
   }
   return record.tooltip;
 }
