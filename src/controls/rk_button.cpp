@@ -222,7 +222,7 @@ void TRkButton::Paint() {
 
 void TRkButton::PaintCaption(const std::string& text, ui::Color background, bool pressed) {
   ui::Canvas& canvas = this->canvas();
-  canvas.font().assign(font().spec());
+  canvas.font().assign(font().description());
   canvas.set_brush_color(background);
   const int h = std::abs(canvas.font().height() / 2);
   const int tw = canvas.text_width(text);

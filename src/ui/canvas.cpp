@@ -65,17 +65,17 @@ void Canvas::set_pixel(int x, int y, Color color) {
 void Canvas::text_out(int x, int y, std::string_view text) {
   Surface& target = surface();
   const Rect clip = clipped_ ? clip_ : Rect{0, 0, target.size().width, target.size().height};
-  FontSpec font = font_.spec();
+  FontSpec font = font_.description();
   font.color = resolve(font.color);
   target.draw_text({x + origin_.x, y + origin_.y}, text, font, resolve(brush_color_), clip);
 }
 
 int Canvas::text_width(std::string_view text) {
-  return surface().text_extent(text, font_.spec()).width;
+  return surface().text_extent(text, font_.description()).width;
 }
 
 int Canvas::text_height(std::string_view text) {
-  return surface().text_extent(text, font_.spec()).height;
+  return surface().text_extent(text, font_.description()).height;
 }
 
 void Canvas::draw(int x, int y, const Bitmap& bitmap) {

@@ -34,29 +34,29 @@ class Component {
 // A font whose every change is reported to the one who holds it.
 class Font {
  public:
-  const FontSpec& spec() const { return spec_; }
-  void assign(const FontSpec& spec) {
-    if (spec == spec_) return;
-    spec_ = spec;
+  const FontSpec& description() const { return description_; }
+  void assign(const FontSpec& wanted) {
+    if (wanted == description_) return;
+    description_ = wanted;
     changed();
   }
   void set_name(std::string name) {
-    FontSpec spec = spec_;
-    spec.name = std::move(name);
-    assign(spec);
+    FontSpec wanted = description_;
+    wanted.name = std::move(name);
+    assign(wanted);
   }
   void set_height(int height) {
-    FontSpec spec = spec_;
-    spec.height = height;
-    assign(spec);
+    FontSpec wanted = description_;
+    wanted.height = height;
+    assign(wanted);
   }
   void set_color(Color color) {
-    FontSpec spec = spec_;
-    spec.color = color;
-    assign(spec);
+    FontSpec wanted = description_;
+    wanted.color = color;
+    assign(wanted);
   }
-  int height() const { return spec_.height; }
-  Color color() const { return spec_.color; }
+  int height() const { return description_.height; }
+  Color color() const { return description_.color; }
 
   std::function<void()> on_change;
 
@@ -64,7 +64,7 @@ class Font {
   void changed() {
     if (on_change) on_change();
   }
-  FontSpec spec_;
+  FontSpec description_;
 };
 
 // A control placed on a form: bounds in the form's client coordinates, visibility, hint, font.

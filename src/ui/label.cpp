@@ -28,19 +28,19 @@ void Label::font_changed() {
 
 void Label::parent_changed() {
   GraphicControl::parent_changed();
-  if (parent() != nullptr) font().assign(parent()->font().spec());
+  if (parent() != nullptr) font().assign(parent()->font().description());
   adjust_size();
 }
 
 void Label::adjust_size() {
   if (!auto_size_) return;
-  const Size extent = application().backend().controls().text_extent(caption_, font().spec());
+  const Size extent = application().backend().controls().text_extent(caption_, font().description());
   set_bounds(left(), top(), extent.width, extent.height);
 }
 
 void Label::paint() {
   Canvas& target = canvas();
-  target.font().assign(font().spec());
+  target.font().assign(font().description());
   target.set_brush_color(parent() != nullptr ? parent()->color() : clBtnFace);
   target.text_out(0, 0, caption_);
 }

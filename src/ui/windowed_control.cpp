@@ -8,7 +8,7 @@ namespace ui {
 WindowedControl::WindowedControl(Application& application, Component* owner, ChildKind kind)
     : Control(application, owner), kind_(kind) {
   font().on_change = [this] {
-    if (child_ != 0) services().set_child_font(child_, font().spec());
+    if (child_ != 0) services().set_child_font(child_, font().description());
   };
 }
 
@@ -53,7 +53,7 @@ void WindowedControl::parent_changed() {
   if (parent() == nullptr || parent()->handle() == 0) return;
   ControlServices& controls = services();
   child_ = controls.create_child(parent()->handle(), kind_, *this);
-  controls.set_child_font(child_, font().spec());
+  controls.set_child_font(child_, font().description());
   controls.set_child_bounds(child_, bounds());
   controls.set_tab_stop(child_, tab_stop_);
   child_created();

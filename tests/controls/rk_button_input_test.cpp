@@ -513,7 +513,7 @@ TEST(TRkButtonProperties, each_setter_stores_and_asks_for_one_repaint) {
   EXPECT_EQ(desk.button.ShadowPercent(), 40);
   EXPECT_FALSE(desk.button.ShowShadow());
   EXPECT_EQ(desk.button.Color(), 4u);
-  EXPECT_EQ(desk.button.Font().spec(), (ui::FontSpec{"Arial", -13, 5}));
+  EXPECT_EQ(desk.button.Font().description(), (ui::FontSpec{"Arial", -13, 5}));
 }
 
 TEST(TRkButtonProperties, several_requests_before_the_paint_give_one_repaint_of_the_current_state) {
@@ -555,9 +555,9 @@ TEST(TRkButtonProperties, writes_while_invisible_store_the_value_and_draw_nothin
 
 TEST(TRkButtonProperties, the_parent_form_font_does_not_reach_the_button) {
   ButtonDesk desk;
-  const ui::FontSpec before = desk.button.Font().spec();
+  const ui::FontSpec before = desk.button.Font().description();
   desk.form.font().assign({"Courier", -20, 0x123456});
-  EXPECT_EQ(desk.button.Font().spec(), before);
+  EXPECT_EQ(desk.button.Font().description(), before);
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ TEST(TRkButtonShadow, a_system_colour_font_never_matches_a_pixel_so_no_shadow_fa
   desk.button.SetColor(0xD8E9EC);
   desk.Pump();
   Show(desk, Look::hovered);
-  EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Ok", desk.button.Font().spec(), 32, 6));
+  EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Ok", desk.button.Font().description(), 32, 6));
   EXPECT_EQ(PixelsOfColor(desk, 0xD8E9EC).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
 }
 
@@ -377,7 +377,7 @@ TEST(TRkButtonShadow, caption_wider_than_the_button_reads_outside_as_FFFFFFFF_an
   // A cell of 4 rows over rows 2..5; the scan box spans x -8..28 and rows 3..7.
   button.SetFont({"MS Sans Serif", 4, ui::clBlack});
   button.SetCaption("WWWWWW");
-  ASSERT_EQ(sim::text_extent("WWWWWW", button.Font().spec()).width, 36);
+  ASSERT_EQ(sim::text_extent("WWWWWW", button.Font().description()).width, 36);
   CountingSurface surface(40, 30, kSurroundings);
   PaintOnCountingSurface(button, "enter", surface);
 

@@ -21,7 +21,7 @@ TEST(Label, grows_and_shrinks_with_its_text_in_the_parents_font) {
   for (const char* text : {"Zavirok", "Speed - 100", "Speed - 1", ""}) {
     SCOPED_TRACE(text);
     label.set_caption(text);
-    const ui::Size extent = sim::text_extent(text, form.font().spec());
+    const ui::Size extent = sim::text_extent(text, form.font().description());
     EXPECT_EQ(label.width(), extent.width);
     EXPECT_EQ(label.height(), extent.height);
     EXPECT_EQ(label.left(), 8);
