@@ -315,11 +315,14 @@ void press_alt_f4()
 }
 
 // Home moves the focused scroll bar; Enter and Escape find no default or cancel button. Then the
-// dialog is closed by its Close button, or by Alt+F4 while the scroll bar has the focus.
+// dialog is closed by its Close button, or by Alt+F4 while the scroll bar or (after Tab) the style
+// selector has the focus.
 TEST_F(Dialog, close_and_alt_f4_store_neither_speed_nor_style)
 {
-    for (const bool by_button : {true, false}) {
-        SCOPED_TRACE(by_button ? "Close" : "Alt+F4");
+    enum class Closing { by_close_button, alt_f4_on_the_scroll_bar, alt_f4_on_the_selector };
+    for (const Closing closing :
+         {Closing::by_close_button, Closing::alt_f4_on_the_scroll_bar, Closing::alt_f4_on_the_selector}) {
+        SCOPED_TRACE(static_cast<int>(closing));
         forget_settings();
         RunningDialog dialog("/c");
         ASSERT_NE(dialog.form, nullptr);
@@ -331,10 +334,17 @@ TEST_F(Dialog, close_and_alt_f4_store_neither_speed_nor_style)
         EXPECT_TRUE(dialog.process.running()) << "Enter or Escape closed the dialog";
         HWND bar = child_of_class(dialog.form, "ScrollBar");
         EXPECT_EQ(SendMessageA(bar, SBM_GETPOS, 0, 0), 1) << "Home did not reach the scroll bar";
-        if (by_button)
+        if (closing == Closing::by_close_button) {
             click_on(dialog.form, close_button);
-        else
+        } else {
+            if (closing == Closing::alt_f4_on_the_selector) {
+                press_key(VK_TAB);
+                HWND combo = child_of_class(dialog.form, "ComboBox");
+                EXPECT_TRUE(wait_until([&] { return focus_of(dialog.form) == combo; }, 2s))
+                    << "Tab did not reach the selector";
+            }
             press_alt_f4();
+        }
         EXPECT_EQ(dialog.process.wait_for_exit(5s), std::optional<DWORD>(0));
         EXPECT_EQ(read_setting("Zavirok_speed"), std::nullopt);
         EXPECT_EQ(read_setting("Zavirok_tip"), std::nullopt);

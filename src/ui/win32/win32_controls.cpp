@@ -18,6 +18,15 @@ Handle handle_of(HWND window) { return reinterpret_cast<Handle>(window); }
 
 bool is_thumb_code(int code) { return code == SB_THUMBTRACK || code == SB_THUMBPOSITION; }
 
+// Wine's drop-down list swallows every Alt key combination (its WM_SYSKEYDOWN returns 0 for all
+// but Alt+Up and Alt+Down), so Alt+F4 would never reach the system while the list has the focus.
+// The default window procedure turns Alt+F4 into the window's Close command, as on Windows.
+bool pass_alt_f4_past_the_list(HWND list, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (message != WM_SYSKEYDOWN || wparam != VK_F4) return false;
+  result = DefWindowProcA(list, message, wparam, lparam);
+  return true;
+}
+
 // A screen device context with a font selected, given back when it goes.
 class ScreenDc {
  public:
@@ -77,6 +86,9 @@ Handle Win32Controls::create_child(WindowHandle parent, ChildKind kind, ChildSin
     parents_[owner] = {};
   }
   children_[child] = {owner, kind, &sink, false};
+  if (kind == ChildKind::combo_box) {
+    SetWindowSubclass(child, &Win32Controls::list_procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  }
   return handle_of(child);
 }
 
@@ -221,6 +233,14 @@ void Win32Controls::release_parent(HWND parent) {
     it = it->second.parent == parent ? children_.erase(it) : std::next(it);
   }
   parents_.erase(parent);
+}
+
+LRESULT CALLBACK Win32Controls::list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                                               DWORD_PTR) {
+  LRESULT result = 0;
+  if (pass_alt_f4_past_the_list(window, message, wparam, lparam, result)) return result;
+  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &Win32Controls::list_procedure, kSubclassId);
+  return DefSubclassProc(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK Win32Controls::parent_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,

@@ -58,6 +58,8 @@ class Win32Controls final : public ControlServices {
     HWND last_focus = nullptr;  // the child that had the focus when the parent lost it
   };
 
+  static LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                         DWORD_PTR self);
   static LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                                            UINT_PTR id, DWORD_PTR self);
   LRESULT parent_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
