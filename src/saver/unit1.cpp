@@ -163,8 +163,4 @@ void TForm1::ShowTaskbar() {
   }
 }
 
-// --- The animation ----------------------------------------------------------------------------
-
-void TForm1::Timer1Timer(ui::Component*) {}
-
 }  // namespace saver

@@ -13,6 +13,7 @@
 #include "ui/bitmap.h"
 #include "ui/filter_combo_box.h"
 #include "ui/form.h"
+#include "ui/kernel.h"
 #include "ui/label.h"
 #include "ui/scroll_bar.h"
 #include "ui/timer.h"
@@ -42,6 +43,8 @@ class TForm1 : public ui::Form {
   std::string StyleSelectorFilter;
   // The wave tables and their phases.
   render::WaveState Wave;
+  // The preview's guard event, held until the process ends.
+  std::unique_ptr<ui::Event> PreviewGuard;
 
   ui::Timer Timer1;
   ui::ScrollBar ScrollBar1{application(), this};
