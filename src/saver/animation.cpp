@@ -40,7 +40,7 @@ void TForm1::RunPreview() {
   preview.set_copy_mode(ui::CopyMode::src_copy);
   render::SetUpPreview(*FrameBitmap, Wave);
   Timer1.set_enabled(false);
-  if (settings::SettingsStore(backend().registry()).ReadValue(settings::kStyleValue) == settings::kRedGreen) {
+  if (Settings.ReadValue(settings::kStyleValue) == settings::kRedGreen) {
     FlagStyle = std::string(settings::kRedGreenCode);
   }
 

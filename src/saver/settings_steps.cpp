@@ -8,7 +8,7 @@ void TForm1::LoadWindowPosition() { settings::LoadWindowPosition(Settings, *this
 
 void TForm1::LoadSpeedAndStyle() {
   settings::LoadSpeedAndStyle(Settings, Timer1, FlagStyle,
-                              [this](std::string_view filter) { StyleSelectorFilter = filter; });
+                              [this](std::string_view filter) { FilterComboBox1.set_filter(std::string(filter)); });
 }
 
 void TForm1::SaveWindowPosition(const std::function<void()>& between) {

@@ -38,9 +38,6 @@ class TForm1 : public ui::Form {
   std::unique_ptr<ui::Bitmap> FrameBitmap;
   // The settings in the registry; holds the slot of the registry accessor of the access in progress.
   settings::SettingsStore Settings{application().backend().registry()};
-  // The Filter text LoadSpeedAndStyle chose for the style selector, stored style first; the dialog
-  // gives it to FilterComboBox1.
-  std::string StyleSelectorFilter;
   // The wave tables and their phases.
   render::WaveState Wave;
   // The preview's guard event, held until the process ends.

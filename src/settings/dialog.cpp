@@ -84,7 +84,6 @@ void TForm1::DesignDialogControls() {
 // Right after the speed and style are loaded. The position starts at 1, so setting it from any
 // other interval runs ScrollBar1Change.
 void TForm1::DialogStartUp() {
-  if (!StyleSelectorFilter.empty()) FilterComboBox1.set_filter(StyleSelectorFilter);
   FilterComboBox1.set_hint(StyleHint(FilterComboBox1.mask()));
   Timer1.set_enabled(true);
   ScrollBar1.set_position(static_cast<int>(Timer1.interval()));
