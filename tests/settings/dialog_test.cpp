@@ -16,17 +16,6 @@ namespace {
 
 constexpr const char* kKey = "HKEY_CURRENT_USER\\Zavirok";
 
-// Virtual-key codes.
-constexpr int kTab = 0x09;
-constexpr int kReturn = 0x0D;
-constexpr int kEscape = 0x1B;
-constexpr int kPageUp = 0x21;
-constexpr int kPageDown = 0x22;
-constexpr int kEnd = 0x23;
-constexpr int kHome = 0x24;
-constexpr int kLeft = 0x25;
-constexpr int kRight = 0x27;
-
 std::optional<sim::StoredValue> sz(const char* text) {
   return sim::StoredValue{ui::kRegSz, sim::sz_bytes(text)};
 }
@@ -251,8 +240,8 @@ TEST(DialogScroll, keys_on_the_scroll_bar_step_within_1_to_100) {
     int position;
   };
   const Case cases[] = {
-      {55, kLeft, 54},  {55, kRight, 56}, {55, kPageUp, 45}, {55, kPageDown, 65}, {55, kHome, 1},
-      {55, kEnd, 100},  {1, kLeft, 1},    {5, kPageUp, 1},   {95, kPageDown, 100}, {100, kRight, 100},
+      {55, ui::kVkLeft, 54},  {55, ui::kVkRight, 56}, {55, ui::kVkPrior, 45}, {55, ui::kVkNext, 65}, {55, ui::kVkHome, 1},
+      {55, ui::kVkEnd, 100},  {1, ui::kVkLeft, 1},    {5, ui::kVkPrior, 1},   {95, ui::kVkNext, 100}, {100, ui::kVkRight, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " key " + std::to_string(c.key));
@@ -296,12 +285,12 @@ TEST(DialogStyle, tab_moves_the_focus_between_the_scroll_bar_and_the_selector_on
   Dialog dialog;
   dialog.start();
   dialog.act_at(100, [&] { EXPECT_TRUE(dialog.form->ScrollBar1.focused()); });
-  dialog.key_at(110, kTab);
+  dialog.key_at(110, ui::kVkTab);
   dialog.act_at(120, [&] { EXPECT_TRUE(dialog.form->FilterComboBox1.focused()); });
-  dialog.key_at(130, kTab);
+  dialog.key_at(130, ui::kVkTab);
   dialog.act_at(140, [&] { EXPECT_TRUE(dialog.form->ScrollBar1.focused()); });
   // With the selector focused, the arrow keys pick the other entry and the hint follows.
-  dialog.key_at(150, kTab);
+  dialog.key_at(150, ui::kVkTab);
   dialog.key_at(160, 0x28);
   dialog.act_at(170, [&] {
     EXPECT_EQ(dialog.form->FilterComboBox1.mask(), "Red-Green");
@@ -411,7 +400,7 @@ TEST(DialogClose, keys_clicks_and_moves_on_the_form_close_nothing) {
   Dialog dialog;
   dialog.start();
   std::uint64_t time = 100;
-  for (const int key : {kReturn, kEscape, int{'A'}, kTab, kReturn, kEscape}) dialog.key_at(time += 10, key);
+  for (const int key : {ui::kVkReturn, ui::kVkEscape, int{'A'}, ui::kVkTab, ui::kVkReturn, ui::kVkEscape}) dialog.key_at(time += 10, key);
   for (const auto& [x, y] : {std::pair{150, 40}, {2, 2}, {165, 80}, {100, 115}}) dialog.click_at(time += 10, x, y);
   for (int i = 0; i < 20; ++i) {
     dialog.act_at(time += 10,

@@ -10,14 +10,6 @@ namespace sim {
 
 namespace {
 
-std::string hex(ui::Handle handle) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(handle));
-  return text;
-}
-
-std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 const char* wait_name(ui::WaitResult result) {
   switch (result) {
     case ui::WaitResult::signalled: return "WAIT_OBJECT_0";

@@ -10,23 +10,6 @@ namespace sim {
 
 namespace {
 
-std::string hex(ui::Handle handle) {
-  char text[32];
-  std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(handle));
-  return text;
-}
-
-// Virtual-key codes.
-constexpr int kTab = 0x09;
-constexpr int kPageUp = 0x21;
-constexpr int kPageDown = 0x22;
-constexpr int kEnd = 0x23;
-constexpr int kHome = 0x24;
-constexpr int kLeft = 0x25;
-constexpr int kUp = 0x26;
-constexpr int kRight = 0x27;
-constexpr int kDown = 0x28;
-
 const char* code_name(ui::ScrollCode code) {
   switch (code) {
     case ui::ScrollCode::line_left: return "SB_LINELEFT";
@@ -247,7 +230,7 @@ void SimControls::pick(ui::Handle combo, int index) {
 bool SimControls::key_down(ui::WindowHandle parent, int key) {
   const ui::Handle focused = focus(parent);
   if (focused == 0) return false;
-  if (key == kTab) {
+  if (key == ui::kVkTab) {
     const std::vector<ui::Handle> all = children(parent);
     const auto at = std::find(all.begin(), all.end(), focused);
     for (std::size_t step = 1; step <= all.size(); ++step) {
@@ -263,14 +246,14 @@ bool SimControls::key_down(ui::WindowHandle parent, int key) {
   if (target.kind == ui::ChildKind::scroll_bar) {
     std::optional<ui::ScrollCode> code;
     switch (key) {
-      case kLeft:
-      case kUp: code = ui::ScrollCode::line_left; break;
-      case kRight:
-      case kDown: code = ui::ScrollCode::line_right; break;
-      case kPageUp: code = ui::ScrollCode::page_left; break;
-      case kPageDown: code = ui::ScrollCode::page_right; break;
-      case kHome: code = ui::ScrollCode::left; break;
-      case kEnd: code = ui::ScrollCode::right; break;
+      case ui::kVkLeft:
+      case ui::kVkUp: code = ui::ScrollCode::line_left; break;
+      case ui::kVkRight:
+      case ui::kVkDown: code = ui::ScrollCode::line_right; break;
+      case ui::kVkPrior: code = ui::ScrollCode::page_left; break;
+      case ui::kVkNext: code = ui::ScrollCode::page_right; break;
+      case ui::kVkHome: code = ui::ScrollCode::left; break;
+      case ui::kVkEnd: code = ui::ScrollCode::right; break;
       default: break;
     }
     if (code) {
@@ -282,12 +265,12 @@ bool SimControls::key_down(ui::WindowHandle parent, int key) {
   int next = target.selection;
   const int last = static_cast<int>(target.items.size()) - 1;
   switch (key) {
-    case kLeft:
-    case kUp: next = std::max(0, next - 1); break;
-    case kRight:
-    case kDown: next = std::min(last, next + 1); break;
-    case kHome: next = 0; break;
-    case kEnd: next = last; break;
+    case ui::kVkLeft:
+    case ui::kVkUp: next = std::max(0, next - 1); break;
+    case ui::kVkRight:
+    case ui::kVkDown: next = std::min(last, next + 1); break;
+    case ui::kVkHome: next = 0; break;
+    case ui::kVkEnd: next = last; break;
     default: break;
   }
   if (last >= 0 && next != target.selection) pick(focused, next);

@@ -28,11 +28,6 @@ const char* predefined_name(ui::Handle handle) {
   return nullptr;
 }
 
-std::string hex(std::uintmax_t value, int digits = 0) {
-  char text[24];
-  std::snprintf(text, sizeof text, "0x%0*jX", digits, value);
-  return text;
-}
 
 std::string handle_text(ui::Handle handle) {
   if (const char* name = predefined_name(handle)) return name;
@@ -56,25 +51,6 @@ std::string type_text(std::uint32_t type) {
   }
 }
 
-std::string quoted(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\0') {
-      out += "\\0";
-    } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
 
 // Text types as quoted text, the others as their bytes in hexadecimal.
 std::string data_text(std::uint32_t type, const std::vector<std::uint8_t>& data) {
