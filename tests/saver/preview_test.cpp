@@ -2,7 +2,9 @@
 // host window that another program owns, the size of the display-settings page's preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,8 +41,8 @@ class ExpectedPreview {
   }
 
   // The top-left 152 x 112 pixels of the frame after `count` rasterisations, as window colours.
+  // Each call's count is at least the one before.
   std::vector<ui::Color> host_area_after(int count) {
-    if (count < rasterisations_) *this = ExpectedPreview(style_);
     for (; rasterisations_ < count; ++rasterisations_) render::RasterisePreviewFrame(frame_, state_, style_);
     std::vector<ui::Color> area;
     for (int y = 0; y < kHostHeight; ++y) {
@@ -51,16 +53,6 @@ class ExpectedPreview {
   }
 
  private:
-  ExpectedPreview& operator=(ExpectedPreview&& other) {
-    style_ = other.style_;
-    state_ = other.state_;
-    for (int y = 0; y < render::kFrameHeight; ++y) {
-      std::copy_n(other.frame_.scan_line(y), render::kFrameWidth * render::kBytesPerPixel, frame_.scan_line(y));
-    }
-    rasterisations_ = other.rasterisations_;
-    return *this;
-  }
-
   render::Style style_;
   render::WaveState state_;
   ui::Bitmap frame_;
