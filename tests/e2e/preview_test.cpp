@@ -279,6 +279,23 @@ TEST_F(PreviewOnScreen, a_second_preview_while_one_runs_ends_at_once_with_status
     EXPECT_GE(preview_frames_seen(host.window(), areas, 5s).size(), 2u) << "the first preview stopped drawing";
 }
 
+TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_with_status_0_without_drawing)
+{
+    // Another process holds the event "a", not signalled, as a running preview does.
+    const UniqueHandle guard(CreateEventA(nullptr, FALSE, FALSE, "a"));
+    ASSERT_NE(guard.get(), nullptr);
+    const StyleSetting style(std::nullopt);
+    PreviewHost host("/p");
+    ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
+    const auto exit = host.wait_for_saver_exit(3s);
+    ASSERT_TRUE(exit.has_value()) << "the saver did not end within 3 s";
+    EXPECT_EQ(exit->status, 0u);
+    EXPECT_EQ(flag_frames::MatchingFrame(expected_host_areas(render::Style::white_red_white),
+                                         host_area_on_screen(host.window())),
+              0)
+        << "the host shows a preview frame";
+}
+
 // A window this test made and destroyed: a handle that is not a window any more.
 std::string handle_of_a_destroyed_window()
 {
