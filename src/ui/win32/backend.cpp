@@ -28,20 +28,9 @@ DWORD window_ex_style(const WindowStyle& style) { return style.topmost ? WS_EX_T
 
 Point point_of(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
-// A registry that refuses everything: what the backend has until the program gives it one.
-class NoRegistry final : public RegistryServices {
- public:
-  OpenedKey create_key(Handle, std::string_view, std::uint32_t) override { return {kErrorAccessDenied, 0}; }
-  RegistryValue query_value(Handle, std::string_view) override { return {kErrorFileNotFound, kRegNone, {}}; }
-  long set_value(Handle, std::string_view, std::uint32_t, const std::vector<std::uint8_t>&) override {
-    return kErrorAccessDenied;
-  }
-  long close_key(Handle) override { return 0; }
-};
-
 }  // namespace
 
-Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance), registry_(std::make_unique<NoRegistry>()) {
+Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance) {
   WNDCLASSEXA form_class{};
   form_class.cbSize = sizeof form_class;
   form_class.style = CS_OWNDC;
@@ -83,8 +72,7 @@ void Win32Backend::sleep(unsigned milliseconds) { Sleep(milliseconds); }
 CreatedObject Win32Backend::create_semaphore(std::string_view name, long initial, long maximum) {
   const std::string text(name);
   HANDLE semaphore = CreateSemaphoreA(nullptr, initial, maximum, text.c_str());
-  const DWORD error = GetLastError();
-  return {reinterpret_cast<Handle>(semaphore), semaphore == nullptr ? error : error};
+  return {reinterpret_cast<Handle>(semaphore), GetLastError()};
 }
 
 CreatedObject Win32Backend::create_event(std::string_view name, bool manual_reset, bool signalled) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ui/backend.h"
+#include "ui/win32/win32_registry.h"
 #include "ui/win32/win32_controls.h"
 
 namespace ui::win32 {
@@ -85,9 +86,8 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
 
   SystemServices& system() override { return *this; }
   WindowServices& windows() override { return *this; }
-  RegistryServices& registry() override { return *registry_; }
+  RegistryServices& registry() override { return registry_; }
   ControlServices& controls() override { return *controls_; }
-  void set_registry(std::unique_ptr<RegistryServices> registry) { registry_ = std::move(registry); }
 
   HINSTANCE instance() const { return instance_; }
 
@@ -154,7 +154,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   }
 
   HINSTANCE instance_;
-  std::unique_ptr<RegistryServices> registry_;
+  Win32Registry registry_;
   Fonts fonts_;
   HWND timer_window_ = nullptr;
   std::map<UINT_PTR, TimerSink*> timers_;  // sinks not owned
