@@ -1,5 +1,7 @@
 #include "support/saver_run.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 #include "saver/main.h"
@@ -16,7 +18,12 @@ int SaverRun::run(std::string_view arguments) {
   std::string line = "C:\\WINDOWS\\system32\\Zavirok.scr";
   if (!arguments.empty()) line += " " + std::string(arguments);
   desktop.set_command_line(line);
-  return saver::ZavirokMain(desktop);
+  try {
+    return saver::ZavirokMain(desktop);
+  } catch (const sim::Stalled& stalled) {
+    ADD_FAILURE() << "the run could not go on: " << stalled.message;
+    return -1;
+  }
 }
 
 void SaverRun::move_at(std::uint64_t time, int x, int y) {

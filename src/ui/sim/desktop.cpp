@@ -27,6 +27,11 @@ constexpr int kCaption = 19;
 
 }  // namespace
 
+void stall(std::string message) {
+  std::fprintf(stderr, "simulated desktop: %s\n", message.c_str());
+  throw Stalled{std::move(message)};
+}
+
 ui::Color Window::pixel(ui::Point p) const {
   if (p.x < 0 || p.y < 0 || p.x >= client.width || p.y >= client.height) return 0xFFFFFFFF;
   return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(client.width) +
@@ -183,7 +188,7 @@ Window* Desktop::find(ui::WindowHandle handle) {
 Window& Desktop::own_window(ui::WindowHandle handle) {
   Window* w = find(handle);
   if (w == nullptr || !w->own || !w->exists) {
-    throw Stalled{"the program used a window that does not exist: " + hex(handle)};
+    stall("the program used a window that does not exist: " + hex(handle));
   }
   return *w;
 }
@@ -307,7 +312,7 @@ bool Desktop::advance_time() {
   }
   if (!next) return false;
   if (*next > time_limit_) {
-    throw Stalled{"virtual time limit of " + std::to_string(time_limit_) + " ms reached in the message loop"};
+    stall("virtual time limit of " + std::to_string(time_limit_) + " ms reached in the message loop");
   }
   now_ = std::max(now_, *next);
   return true;
@@ -321,7 +326,7 @@ void Desktop::run_loop(ui::IdleSink& idle) {
     if (quit_) break;
     if (dispatch_next()) continue;
     if (!advance_time()) {
-      throw Stalled{"the message loop would wait forever: no timer runs and no input is scripted"};
+      stall("the message loop would wait forever: no timer runs and no input is scripted");
     }
   }
 }

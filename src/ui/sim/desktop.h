@@ -28,6 +28,10 @@ struct Stalled {
   std::string message;
 };
 
+// Ends a run that cannot go on: writes the reason to stderr, where a test's log shows it, and throws
+// Stalled.
+[[noreturn]] void stall(std::string message);
+
 struct DisplayMode {
   int width = 1024;
   int height = 768;

@@ -34,7 +34,7 @@ std::string SimControls::name(ui::Handle handle) const { return hex(handle); }
 
 Child& SimControls::own(ui::Handle handle) {
   const auto it = children_.find(handle);
-  if (it == children_.end()) throw Stalled{"the program used a child window that does not exist: " + hex(handle)};
+  if (it == children_.end()) stall("the program used a child window that does not exist: " + hex(handle));
   return it->second;
 }
 
@@ -45,7 +45,7 @@ const Child* SimControls::find_child(ui::Handle handle) const {
 
 const Child& SimControls::child(ui::Handle handle) const {
   const Child* found = find_child(handle);
-  if (found == nullptr) throw Stalled{"no child window " + hex(handle)};
+  if (found == nullptr) stall("no child window " + hex(handle));
   return *found;
 }
 
@@ -215,7 +215,7 @@ void SimControls::drag_thumb(ui::Handle bar, const std::vector<int>& positions) 
 void SimControls::pick(ui::Handle combo, int index) {
   Child& target = own(combo);
   if (index < 0 || index >= static_cast<int>(target.items.size())) {
-    throw Stalled{"the list " + hex(combo) + " has no entry " + std::to_string(index)};
+    stall("the list " + hex(combo) + " has no entry " + std::to_string(index));
   }
   remembered_focus_[target.parent] = combo;
   target.selection = index;
