@@ -6,7 +6,7 @@
 
 namespace saver {
 
-int ZavirokMain(ui::Backend& backend) {
+int ZavirokMain(ui::Backend& backend, const FormObserver& observe) {
   ui::Application application(backend);
   ui::KernelHandle instance;
   if (!EnsureSingleInstance(backend.system(), "Zavirok", instance)) return 0;
@@ -18,6 +18,7 @@ int ZavirokMain(ui::Backend& backend) {
   } catch (const std::exception& error) {
     application.show_exception(error);
   }
+  if (observe && application.main_form() != nullptr) observe(static_cast<const TForm1&>(*application.main_form()));
   application.destroy_forms();
   return application.exit_status();
 }

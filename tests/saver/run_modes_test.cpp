@@ -50,6 +50,8 @@ enum class Ran { dialog, saver, preview, nothing };
 
 struct ModeCase {
   const char* arguments;
+  bool config_mode;
+  bool preview_mode;
   Ran ran;
   std::vector<std::string> desktop_calls;
 };
@@ -93,6 +95,8 @@ TEST_P(RunMode, runs_what_the_switch_selects_and_gives_the_desktop_back) {
       if (entry.find("SW_SHOW)") != std::string::npos) ran = Ran::dialog;
     }
   }
+  EXPECT_EQ(program.config_mode(), GetParam().config_mode);
+  EXPECT_EQ(program.preview_mode(), GetParam().preview_mode);
   EXPECT_EQ(ran, GetParam().ran);
   EXPECT_EQ(program.desktop_calls(), GetParam().desktop_calls);
   EXPECT_EQ(status, 0);
@@ -101,28 +105,28 @@ TEST_P(RunMode, runs_what_the_switch_selects_and_gives_the_desktop_back) {
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, RunMode,
-    ::testing::Values(ModeCase{"", Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/c", Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/C", Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/c:1234", Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"-C", Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/s", Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"/S", Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"-s", Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"xs", Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"\"/s\"", Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"/s:99", Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"/p", Ran::saver, kSaverLeavingTaskbar},
-                      ModeCase{"/P", Ran::saver, kSaverLeavingTaskbar},
-                      ModeCase{"/p 1234", Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/s 1234", Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/x 1234", Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"s 1234", Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/c 1234", Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/x", Ran::nothing, kRefused},
-                      ModeCase{"/1", Ran::nothing, kRefused},
-                      ModeCase{"s", Ran::nothing, kRefused},
-                      ModeCase{"/", Ran::nothing, kRefused}));
+    ::testing::Values(ModeCase{"", true, false, Ran::dialog, kOnlyTaskbarShown},
+                      ModeCase{"/c", true, false, Ran::dialog, kOnlyTaskbarShown},
+                      ModeCase{"/C", true, false, Ran::dialog, kOnlyTaskbarShown},
+                      ModeCase{"/c:1234", true, false, Ran::dialog, kOnlyTaskbarShown},
+                      ModeCase{"-C", true, false, Ran::dialog, kOnlyTaskbarShown},
+                      ModeCase{"/s", false, false, Ran::saver, kSaverHidingTaskbar},
+                      ModeCase{"/S", false, false, Ran::saver, kSaverHidingTaskbar},
+                      ModeCase{"-s", false, false, Ran::saver, kSaverHidingTaskbar},
+                      ModeCase{"xs", false, false, Ran::saver, kSaverHidingTaskbar},
+                      ModeCase{"\"/s\"", false, false, Ran::saver, kSaverHidingTaskbar},
+                      ModeCase{"/s:99", false, false, Ran::saver, kSaverHidingTaskbar},
+                      ModeCase{"/p", false, false, Ran::saver, kSaverLeavingTaskbar},
+                      ModeCase{"/P", false, false, Ran::saver, kSaverLeavingTaskbar},
+                      ModeCase{"/p 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                      ModeCase{"/s 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                      ModeCase{"/x 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                      ModeCase{"s 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                      ModeCase{"/c 1234", true, true, Ran::preview, kOnlyTaskbarShown},
+                      ModeCase{"/x", false, false, Ran::nothing, kRefused},
+                      ModeCase{"/1", false, false, Ran::nothing, kRefused},
+                      ModeCase{"s", false, false, Ran::nothing, kRefused},
+                      ModeCase{"/", false, false, Ran::nothing, kRefused}));
 
 TEST(RunModes, a_refused_switch_ends_before_the_message_loop_with_no_window_shown) {
   SaverRun program;

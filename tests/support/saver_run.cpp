@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "saver/main.h"
+#include "saver/unit1.h"
 
 namespace testing_support {
 
@@ -19,7 +20,10 @@ int SaverRun::run(std::string_view arguments) {
   if (!arguments.empty()) line += " " + std::string(arguments);
   desktop.set_command_line(line);
   try {
-    return saver::ZavirokMain(desktop);
+    return saver::ZavirokMain(desktop, [this](const saver::TForm1& form) {
+      config_mode_ = form.IsConfigMode;
+      preview_mode_ = form.IsPreviewMode;
+    });
   } catch (const sim::Stalled& stalled) {
     ADD_FAILURE() << "the run could not go on: " << stalled.message;
     return -1;

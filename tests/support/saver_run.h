@@ -20,6 +20,10 @@ class SaverRun {
   // Starts the program with these arguments after its own name; returns its exit status.
   int run(std::string_view arguments);
 
+  // The run-mode flags the start-up sequence set, as the form held them before it was destroyed.
+  std::optional<bool> config_mode() const { return config_mode_; }
+  std::optional<bool> preview_mode() const { return preview_mode_; }
+
   // The virtual time at which the program asked its message loop to end, if it did.
   std::optional<std::uint64_t> quit_time() const { return quit_time_; }
   // Whether the message loop ran at all.
@@ -38,6 +42,8 @@ class SaverRun {
 
  private:
   std::optional<std::uint64_t> quit_time_;
+  std::optional<bool> config_mode_;
+  std::optional<bool> preview_mode_;
 };
 
 }  // namespace testing_support
