@@ -28,6 +28,16 @@ DWORD window_ex_style(const WindowStyle& style) { return style.topmost ? WS_EX_T
 
 Point point_of(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
+MouseButton button_of(UINT message) {
+  switch (message) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP: return MouseButton::right;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return MouseButton::middle;
+    default: return MouseButton::left;
+  }
+}
+
 }  // namespace
 
 Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance) {
@@ -343,22 +353,14 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
       return 0;
     }
     case WM_LBUTTONDOWN:
-      guarded([&] { sink.on_mouse_down(MouseButton::left, point_of(lparam)); });
-      return 0;
     case WM_RBUTTONDOWN:
-      guarded([&] { sink.on_mouse_down(MouseButton::right, point_of(lparam)); });
-      return 0;
     case WM_MBUTTONDOWN:
-      guarded([&] { sink.on_mouse_down(MouseButton::middle, point_of(lparam)); });
+      guarded([&] { sink.on_mouse_down(button_of(message), point_of(lparam)); });
       return 0;
     case WM_LBUTTONUP:
-      guarded([&] { sink.on_mouse_up(MouseButton::left, point_of(lparam)); });
-      return 0;
     case WM_RBUTTONUP:
-      guarded([&] { sink.on_mouse_up(MouseButton::right, point_of(lparam)); });
-      return 0;
     case WM_MBUTTONUP:
-      guarded([&] { sink.on_mouse_up(MouseButton::middle, point_of(lparam)); });
+      guarded([&] { sink.on_mouse_up(button_of(message), point_of(lparam)); });
       return 0;
     case WM_MOUSEMOVE:
       guarded([&] { sink.on_mouse_move(point_of(lparam)); });
