@@ -134,63 +134,15 @@ Comparison compare(const ScreenPixels& shot, POINT origin, Look look)
     return result;
 }
 
-std::string host_path()
-{
-    std::string path = ZAVIROK_BUTTON_HOST_PATH;
-    if (!path.empty() && path.front() == '/')
-        path = "Z:" + path;
-    for (char& character : path)
-        if (character == '/')
-            character = '\\';
-    return path;
-}
-
 // The host program as a child process; ended if it still runs when the object goes.
 class ButtonHost {
 public:
-    ButtonHost()
-    {
-        std::string command_line = "\"" + host_path() + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION information{};
-        if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &information))
-            throw std::runtime_error("cannot start " + command_line + ": error " + std::to_string(GetLastError()));
-        CloseHandle(information.hThread);
-        process_ = UniqueHandle(information.hProcess);
-        id_ = information.dwProcessId;
-    }
-    ~ButtonHost()
-    {
-        if (WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
-            TerminateProcess(process_.get(), 99);
-            WaitForSingleObject(process_.get(), 5000);
-        }
-    }
-    ButtonHost(const ButtonHost&) = delete;
-    ButtonHost& operator=(const ButtonHost&) = delete;
+    ButtonHost() : process_(windows_path(ZAVIROK_BUTTON_HOST_PATH), "") {}
 
     // The host's visible form, polled every 10 ms.
     HWND wait_for_window()
     {
-        wait_until(
-            [&] {
-                window_ = nullptr;
-                EnumWindows(
-                    [](HWND window, LPARAM parameter) -> BOOL {
-                        auto& host = *reinterpret_cast<ButtonHost*>(parameter);
-                        DWORD owner = 0;
-                        GetWindowThreadProcessId(window, &owner);
-                        if (owner != host.id_ || !IsWindowVisible(window))
-                            return TRUE;
-                        host.window_ = window;
-                        return FALSE;
-                    },
-                    reinterpret_cast<LPARAM>(this));
-                return window_ != nullptr;
-            },
-            5000ms);
+        window_ = process_.wait_for_visible_window(5000ms);
         return window_;
     }
 
@@ -228,16 +180,11 @@ public:
     std::optional<DWORD> close()
     {
         PostMessageA(window_, WM_CLOSE, 0, 0);
-        if (!wait_until([&] { return WaitForSingleObject(process_.get(), 0) != WAIT_TIMEOUT; }, 5000ms))
-            return std::nullopt;
-        DWORD status = 0;
-        GetExitCodeProcess(process_.get(), &status);
-        return status;
+        return process_.wait_for_exit(5000ms);
     }
 
 private:
-    UniqueHandle process_;
-    DWORD id_ = 0;
+    ChildProcess process_;
     HWND window_ = nullptr;
 };
 

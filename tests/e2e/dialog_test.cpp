@@ -108,21 +108,6 @@ void forget_settings()
         delete_setting(name);
 }
 
-// A running dialog: started, shown and in the foreground.
-struct RunningDialog {
-    explicit RunningDialog(const std::string& arguments) : process(arguments)
-    {
-        form = process.wait_for_visible_window(10s);
-        if (form == nullptr)
-            return;
-        in_foreground = wait_until([this] { return GetForegroundWindow() == form; }, 3s);
-        pump_messages_for(300ms);
-    }
-    SaverProcess process;
-    HWND form = nullptr;
-    bool in_foreground = false;
-};
-
 class Dialog : public DesktopTest {
 protected:
     void SetUp() override
@@ -145,7 +130,7 @@ TEST_F(Dialog, c_and_no_argument_open_where_the_registry_says_with_the_stored_sp
         write_setting("Zavirok_y", "170");
         write_setting("Zavirok_speed", "20");
         write_setting("Zavirok_tip", "Red-Green");
-        RunningDialog dialog(arguments);
+        RunningSaver dialog(arguments);
         ASSERT_NE(dialog.form, nullptr) << "no visible window within 10 s";
 
         const WindowFacts form = facts_of(dialog.form);
@@ -193,7 +178,7 @@ TEST_F(Dialog, c_and_no_argument_open_where_the_registry_says_with_the_stored_sp
 TEST_F(Dialog, the_scroll_bars_tooltip_shows_while_the_pointer_rests_on_it)
 {
     write_setting("Zavirok_speed", "20");
-    RunningDialog dialog("/c");
+    RunningSaver dialog("/c");
     ASSERT_NE(dialog.form, nullptr);
     HWND bar = child_of_class(dialog.form, "ScrollBar");
     ASSERT_NE(bar, nullptr);
@@ -224,7 +209,7 @@ TEST_F(Dialog, the_scroll_bars_tooltip_shows_while_the_pointer_rests_on_it)
 
 TEST_F(Dialog, both_buttons_show_their_resting_look)
 {
-    RunningDialog dialog("/c");
+    RunningSaver dialog("/c");
     ASSERT_NE(dialog.form, nullptr);
     pump_messages_for(300ms);
     for (const RECT& button : {close_button, ok_button}) {
@@ -281,7 +266,7 @@ TEST_F(Dialog, clicking_ok_stores_speed_and_style_and_ends_with_status_0)
     for (const Case& c : {Case{0, "55"}, Case{VK_END, "100"}}) {
         SCOPED_TRACE(c.speed);
         forget_settings();
-        RunningDialog dialog("/c");
+        RunningSaver dialog("/c");
         ASSERT_NE(dialog.form, nullptr);
         ASSERT_TRUE(dialog.in_foreground);
         if (c.key != 0) {
@@ -324,7 +309,7 @@ TEST_F(Dialog, close_and_alt_f4_store_neither_speed_nor_style)
          {Closing::by_close_button, Closing::alt_f4_on_the_scroll_bar, Closing::alt_f4_on_the_selector}) {
         SCOPED_TRACE(static_cast<int>(closing));
         forget_settings();
-        RunningDialog dialog("/c");
+        RunningSaver dialog("/c");
         ASSERT_NE(dialog.form, nullptr);
         ASSERT_TRUE(dialog.in_foreground);
         press_key(VK_HOME);

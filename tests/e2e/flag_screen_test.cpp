@@ -28,30 +28,6 @@ using namespace std::chrono_literals;
 constexpr int kFrameLeft = 140;
 constexpr int kFrameTop = 120;
 
-// The stored style as it was, put back when the test ends.
-class StyleSetting {
-public:
-    explicit StyleSetting(const std::optional<std::string>& stored) : before_(read_setting("Zavirok_tip"))
-    {
-        if (stored)
-            write_setting("Zavirok_tip", *stored);
-        else
-            delete_setting("Zavirok_tip");
-    }
-    ~StyleSetting()
-    {
-        if (before_)
-            write_setting("Zavirok_tip", *before_);
-        else
-            delete_setting("Zavirok_tip");
-    }
-    StyleSetting(const StyleSetting&) = delete;
-    StyleSetting& operator=(const StyleSetting&) = delete;
-
-private:
-    std::optional<std::string> before_;
-};
-
 // What one grab of the whole screen shows.
 struct Grab {
     int frame = 0;         // the number of the matching frame (1 to 40), 0 for none
@@ -97,7 +73,7 @@ class FlagOnScreen : public DesktopTest, public ::testing::WithParamInterface<Fl
 
 TEST_P(FlagOnScreen, s_shows_one_of_the_40_frames_of_the_style_at_140_120_on_black_and_the_frames_change)
 {
-    const StyleSetting style(GetParam().stored_style);
+    const ScopedSetting style("Zavirok_tip", GetParam().stored_style);
     const std::vector<flag_frames::Frame> frames =
         flag_frames::RenderedFrames(GetParam().drawn, flag_frames::Kind::full_screen);
 

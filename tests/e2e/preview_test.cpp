@@ -12,7 +12,6 @@
 #include "saver_process.h"
 
 #include <windows.h>
-#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
@@ -33,96 +32,16 @@ using namespace std::chrono_literals;
 constexpr int kHostWidth = 152;
 constexpr int kHostHeight = 112;
 
-std::string windows_path(std::string path)
-{
-    if (!path.empty() && path.front() == '/')
-        path = "Z:" + path;
-    for (char& character : path)
-        if (character == '/')
-            character = '\\';
-    return path;
-}
-
-// The stored style as it was, put back when the test ends.
-class StyleSetting {
-public:
-    explicit StyleSetting(const std::optional<std::string>& stored) : before_(read_setting("Zavirok_tip"))
-    {
-        if (stored)
-            write_setting("Zavirok_tip", *stored);
-        else
-            delete_setting("Zavirok_tip");
-    }
-    ~StyleSetting()
-    {
-        if (before_)
-            write_setting("Zavirok_tip", *before_);
-        else
-            delete_setting("Zavirok_tip");
-    }
-    StyleSetting(const StyleSetting&) = delete;
-    StyleSetting& operator=(const StyleSetting&) = delete;
-
-private:
-    std::optional<std::string> before_;
-};
-
-// The processes of Zavirok.scr whose parent is the given process.
-std::vector<DWORD> savers_started_by(DWORD parent)
-{
-    std::vector<DWORD> found;
-    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (snapshot.get() == INVALID_HANDLE_VALUE) {
-        snapshot.release();
-        return found;
-    }
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot.get(), &entry); more; more = Process32Next(snapshot.get(), &entry))
-        if (entry.th32ParentProcessID == parent && _stricmp(entry.szExeFile, "Zavirok.scr") == 0)
-            found.push_back(entry.th32ProcessID);
-    return found;
-}
-
-std::vector<HWND> visible_windows_of(DWORD process_id)
-{
-    struct Search {
-        DWORD process_id;
-        std::vector<HWND> found;
-    } search{process_id, {}};
-    EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s.process_id && IsWindowVisible(window))
-                s.found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // The host program, its window and the saver it started. The host ends when its window goes.
 class PreviewHost {
 public:
     explicit PreviewHost(const std::string& saver_switch)
+        : host_(windows_path(ZAVIROK_PREVIEW_HOST_PATH), saver_switch + " \"" + saver_path() + "\"")
     {
-        std::string command_line =
-            "\"" + windows_path(ZAVIROK_PREVIEW_HOST_PATH) + "\" " + saver_switch + " \"" + saver_path() + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION information{};
-        if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                            &information))
-            return;
-        CloseHandle(information.hThread);
-        host_ = UniqueHandle(information.hProcess);
-        host_id_ = information.dwProcessId;
         wait_until(
             [this] {
                 window_ = FindWindowA("ZavirokPreviewHost", nullptr);
-                const std::vector<DWORD> savers = savers_started_by(host_id_);
+                const std::vector<DWORD> savers = savers_started_by(host_.id());
                 if (window_ != nullptr && !savers.empty()) {
                     saver_id_ = savers.front();
                     saver_ = UniqueHandle(
@@ -136,8 +55,7 @@ public:
     {
         if (window_ != nullptr && IsWindow(window_))
             destroy_window();
-        if (host_.get() != nullptr && WaitForSingleObject(host_.get(), 5000) == WAIT_TIMEOUT)
-            TerminateProcess(host_.get(), 99);
+        WaitForSingleObject(host_.handle(), 5000); // a host still running then is ended as host_ goes
     }
     PreviewHost(const PreviewHost&) = delete;
     PreviewHost& operator=(const PreviewHost&) = delete;
@@ -171,8 +89,7 @@ public:
     }
 
 private:
-    UniqueHandle host_;
-    DWORD host_id_ = 0;
+    ChildProcess host_;
     HWND window_ = nullptr; // not owned: the host's
     UniqueHandle saver_;
     DWORD saver_id_ = 0;
@@ -227,7 +144,7 @@ class PreviewStyleOnScreen : public PreviewOnScreen, public ::testing::WithParam
 
 TEST_P(PreviewStyleOnScreen, p_draws_the_style_into_the_host_and_ends_within_100_ms_of_the_host_window_going)
 {
-    const StyleSetting style(GetParam().stored_style);
+    const ScopedSetting style("Zavirok_tip", GetParam().stored_style);
     const auto areas = expected_host_areas(GetParam().drawn);
 
     PreviewHost host("/p");
@@ -253,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PreviewOnScreen, c_with_a_handle_previews_and_shows_no_dialog)
 {
-    const StyleSetting style(std::nullopt);
+    const ScopedSetting style("Zavirok_tip", std::nullopt);
     PreviewHost host("/c");
     ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
     EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::Style::white_red_white), 10s).size(), 1u)
@@ -267,7 +184,7 @@ TEST_F(PreviewOnScreen, c_with_a_handle_previews_and_shows_no_dialog)
 
 TEST_F(PreviewOnScreen, a_second_preview_while_one_runs_ends_at_once_with_status_0)
 {
-    const StyleSetting style(std::nullopt);
+    const ScopedSetting style("Zavirok_tip", std::nullopt);
     const auto areas = expected_host_areas(render::Style::white_red_white);
     PreviewHost host("/p");
     ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
@@ -284,7 +201,7 @@ TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_
     // Another process holds the event "a", not signalled, as a running preview does.
     const UniqueHandle guard(CreateEventA(nullptr, FALSE, FALSE, "a"));
     ASSERT_NE(guard.get(), nullptr);
-    const StyleSetting style(std::nullopt);
+    const ScopedSetting style("Zavirok_tip", std::nullopt);
     PreviewHost host("/p");
     ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
     const auto exit = host.wait_for_saver_exit(3s);

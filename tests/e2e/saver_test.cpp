@@ -18,21 +18,6 @@ using namespace std::chrono_literals;
 // Where the saver copies its 550 x 340 frame on the form; outside it the form is plain black.
 constexpr RECT frame_area{140, 120, 140 + 550, 120 + 340};
 
-// A running saver: started, its form shown and in the foreground, the start-up input handled.
-struct RunningSaver {
-    explicit RunningSaver(const std::string& arguments) : process(arguments)
-    {
-        form = process.wait_for_visible_window(10s);
-        if (form == nullptr)
-            return;
-        in_foreground = wait_until([this] { return GetForegroundWindow() == form; }, 3s);
-        pump_messages_for(300ms);
-    }
-    SaverProcess process;
-    HWND form = nullptr;
-    bool in_foreground = false;
-};
-
 class SaverMode : public DesktopTest {};
 
 TEST_F(SaverMode, s_covers_the_screen_black_on_top_hides_cursor_and_taskbar_and_shows_the_taskbar_after)

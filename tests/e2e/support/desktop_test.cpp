@@ -1,31 +1,22 @@
 #include "desktop_test.h"
 
-#include <windows.h>
-#include <tlhelp32.h>
+#include "saver_process.h"
 
-#include <cstring>
+#include <windows.h>
 
 namespace zavirok::e2e {
 
 int end_leftover_savers()
 {
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return 0;
     int ended = 0;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
-        if (_stricmp(entry.szExeFile, "Zavirok.scr") != 0)
-            continue;
-        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, entry.th32ProcessID)) {
+    for (const DWORD id : running_savers()) {
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
             TerminateProcess(process, 99);
             WaitForSingleObject(process, 5000);
             CloseHandle(process);
             ++ended;
         }
     }
-    CloseHandle(snapshot);
     return ended;
 }
 

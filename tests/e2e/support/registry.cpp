@@ -68,4 +68,27 @@ void delete_setting(const std::string& name)
         RegDeleteValueA(key.get(), name.c_str());
 }
 
+namespace {
+
+void store_setting(const std::string& name, const std::optional<std::string>& text)
+{
+    if (text)
+        write_setting(name, *text);
+    else
+        delete_setting(name);
+}
+
+} // namespace
+
+ScopedSetting::ScopedSetting(const std::string& name, const std::optional<std::string>& text)
+    : name_(name), before_(read_setting(name))
+{
+    store_setting(name_, text);
+}
+
+ScopedSetting::~ScopedSetting()
+{
+    store_setting(name_, before_);
+}
+
 } // namespace zavirok::e2e

@@ -1,5 +1,6 @@
-// Zavirok.scr as a child process of a test: start it with arguments, find its windows, wait for it
-// to end and read its exit status. A saver still running when the object goes is ended.
+// Zavirok.scr, or a helper program, as a child process of a test: start it with arguments, find its
+// windows, wait for it to end and read its exit status. A program still running when the object goes
+// is ended.
 #pragma once
 
 #include "desktop.h"
@@ -12,6 +13,9 @@
 
 namespace zavirok::e2e {
 
+// The Windows path of a file the build names by its path on the build machine; under Wine drive Z:
+// is "/".
+std::string windows_path(std::string path);
 // The Windows path of the Zavirok.scr under test.
 std::string saver_path();
 
@@ -60,14 +64,23 @@ struct WindowFacts {
 };
 WindowFacts facts_of(HWND window);
 
-class SaverProcess {
-public:
-    // Starts "<saver_path()>" followed by the arguments exactly as given (may be empty).
-    explicit SaverProcess(const std::string& arguments);
-    ~SaverProcess(); // ends the process if it still runs
-    SaverProcess(const SaverProcess&) = delete;
-    SaverProcess& operator=(const SaverProcess&) = delete;
+std::vector<HWND> windows_of(DWORD process_id);         // every top-level window of the process
+std::vector<HWND> visible_windows_of(DWORD process_id); // the visible ones
 
+// The ids of the running processes of Zavirok.scr: all of them, or those the given process started.
+std::vector<DWORD> running_savers();
+std::vector<DWORD> savers_started_by(DWORD parent);
+
+class ChildProcess {
+public:
+    // Starts "<program>" followed by the arguments exactly as given (may be empty); the program is
+    // a Windows path. Throws when it cannot be started.
+    ChildProcess(const std::string& program, const std::string& arguments);
+    ~ChildProcess(); // ends the process if it still runs
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    HANDLE handle() const { return process_.get(); }
     DWORD id() const { return id_; }
     bool running() const;
     // The exit status once the process has ended within the time, handling this thread's
@@ -81,6 +94,21 @@ public:
 private:
     UniqueHandle process_;
     DWORD id_ = 0;
+};
+
+class SaverProcess : public ChildProcess {
+public:
+    // Starts "<saver_path()>" followed by the arguments exactly as given (may be empty).
+    explicit SaverProcess(const std::string& arguments) : ChildProcess(saver_path(), arguments) {}
+};
+
+// A running saver: started, its form shown (within 10 s) and in the foreground (within 3 s more),
+// then 300 ms for the start-up input. `form` is nullptr when no window came.
+struct RunningSaver {
+    explicit RunningSaver(const std::string& arguments);
+    SaverProcess process;
+    HWND form = nullptr;
+    bool in_foreground = false;
 };
 
 } // namespace zavirok::e2e
