@@ -66,7 +66,8 @@ constexpr Color rgb(int r, int g, int b) {
   return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
 }
 
-enum class MouseButton { left, right, middle };
+// `extra` stands for the side buttons (X1, X2) of a five-button mouse.
+enum class MouseButton { left, right, middle, extra };
 
 // A font as the program describes it; the backend turns it into glyphs.
 struct FontSpec {

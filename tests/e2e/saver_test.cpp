@@ -126,7 +126,9 @@ TEST_P(ClickEndsSaver, with_status_0)
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ClickEndsSaver,
                          ::testing::Values(ButtonCase{"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
-                                           ButtonCase{"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}),
+                                           ButtonCase{"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
+                                           ButtonCase{"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
+                                           ButtonCase{"side", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // Moves are counted in form client coordinates, which here are screen coordinates: the form covers

@@ -134,6 +134,21 @@ TEST_F(Settings, stored_position_places_the_dialog_and_is_written_back)
     EXPECT_EQ(read_setting("Zavirok_speed"), std::nullopt) << "closing the dialog stores no speed";
 }
 
+TEST_F(Settings, a_dialog_closed_while_minimized_stores_where_it_stood_before)
+{
+    write_setting("Zavirok_x", "400");
+    write_setting("Zavirok_y", "250");
+    SaverProcess saver("");
+    const HWND form = saver.wait_for_visible_window(10s);
+    ASSERT_NE(form, nullptr) << "no dialog within 10 s";
+    SendMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    ASSERT_TRUE(IsIconic(form));
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+    EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("400"));
+    EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("250"));
+}
+
 TEST_F(Settings, stored_red_green_style_draws_green_and_the_default_does_not)
 {
     for (const bool red_green : {true, false}) {

@@ -223,7 +223,8 @@ TEST(InputRules, a_key_ends_the_saver) {
 }
 
 TEST(InputRules, any_mouse_button_ends_the_saver) {
-  for (ui::MouseButton button : {ui::MouseButton::left, ui::MouseButton::right, ui::MouseButton::middle}) {
+  for (ui::MouseButton button :
+       {ui::MouseButton::left, ui::MouseButton::right, ui::MouseButton::middle, ui::MouseButton::extra}) {
     SaverRun program;
     program.desktop.at(300, [&] { program.desktop.mouse_down(button); });
     program.key_at(1000);

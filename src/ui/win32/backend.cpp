@@ -28,6 +28,24 @@ DWORD window_ex_style(const WindowStyle& style) { return style.topmost ? WS_EX_T
 
 Point point_of(LPARAM lparam) { return {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}; }
 
+// Where the form is: its frame on the screen, or, while it is minimized, the frame it returns to.
+// The placement's normal position is in work-area coordinates.
+RECT form_rect(HWND window) {
+  RECT r{};
+  if (!IsIconic(window)) {
+    GetWindowRect(window, &r);
+    return r;
+  }
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof placement;
+  GetWindowPlacement(window, &placement);
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  r = placement.rcNormalPosition;
+  OffsetRect(&r, work.left, work.top);
+  return r;
+}
+
 MouseButton button_of(UINT message) {
   switch (message) {
     case WM_RBUTTONDOWN:
@@ -357,6 +375,12 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
     case WM_MBUTTONDOWN:
       guarded([&] { sink.on_mouse_down(button_of(message), point_of(lparam)); });
       return 0;
+    case WM_XBUTTONDOWN:
+      guarded([&] { sink.on_mouse_down(MouseButton::extra, point_of(lparam)); });
+      return TRUE;
+    case WM_XBUTTONUP:
+      guarded([&] { sink.on_mouse_up(MouseButton::extra, point_of(lparam)); });
+      return TRUE;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
@@ -379,8 +403,7 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
       guarded([&] { sink.on_capture_lost(); });
       return 0;
     case WM_WINDOWPOSCHANGED: {
-      RECT r{};
-      GetWindowRect(window, &r);
+      const RECT r = form_rect(window);
       guarded([&] { sink.on_moved({r.left, r.top, r.right, r.bottom}); });
       break;
     }

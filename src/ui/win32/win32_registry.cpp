@@ -7,7 +7,9 @@
 namespace ui::win32 {
 namespace {
 
-HKEY as_hkey(Handle key) { return reinterpret_cast<HKEY>(key); }
+// The boundary names the current user's root by its 32-bit value; Windows' own HKEY_CURRENT_USER is
+// that value sign-extended to a pointer.
+HKEY as_hkey(Handle key) { return key == kHkeyCurrentUser ? HKEY_CURRENT_USER : reinterpret_cast<HKEY>(key); }
 Handle as_handle(HKEY key) { return reinterpret_cast<Handle>(key); }
 
 }  // namespace

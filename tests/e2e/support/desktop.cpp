@@ -148,6 +148,8 @@ void click(DWORD down_flag, DWORD up_flag)
 {
     INPUT input{};
     input.type = INPUT_MOUSE;
+    // The side buttons say in mouseData which of them it is.
+    input.mi.mouseData = (down_flag & MOUSEEVENTF_XDOWN) != 0 ? XBUTTON1 : 0;
     input.mi.dwFlags = down_flag;
     send(input);
     input.mi.dwFlags = up_flag;
