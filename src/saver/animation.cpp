@@ -18,7 +18,9 @@ void TForm1::Timer1Timer(ui::Component*) {
 }
 
 // Draws into the host's preview window until the host hides or destroys it, then ends the
-// process. A host handle that is not a window (never was, or is gone already) ends it at once.
+// process. A host handle that is not a window (never was, or is gone already) ends it at once; a
+// host that goes between the wait and GetDC leaves the canvas without a device context, and the
+// loop's first test ends the preview.
 void TForm1::RunPreview() {
   ui::SystemServices& system = backend().system();
   PreviewGuard = std::make_unique<ui::Event>(system, "a", ui::EventReset::automatic, true);

@@ -68,7 +68,8 @@ class SystemServices {
   virtual bool show_window(WindowHandle window, int command) = 0;
   virtual bool is_window_visible(WindowHandle window) = 0;
   virtual bool is_window(WindowHandle window) = 0;
-  // The device context of a window, as a surface; released when the surface is destroyed.
+  // The device context of a window, as a surface; released when the surface is destroyed. None
+  // when the system gives no device context (the window is gone).
   virtual std::unique_ptr<Surface> window_dc(WindowHandle window) = 0;
 
   // A modal message box: the text, one OK button, captioned; returns when it is dismissed.

@@ -495,6 +495,11 @@ bool Desktop::is_window(ui::WindowHandle window) {
 }
 
 std::unique_ptr<ui::Surface> Desktop::window_dc(ui::WindowHandle window) {
+  const Window* w = find(window);
+  if (w == nullptr || !w->exists) {
+    record("GetDC(" + hex(window) + ") = NULL");
+    return nullptr;
+  }
   record("GetDC(" + hex(window) + ")");
   return std::make_unique<WindowSurface>(*this, window, true);
 }

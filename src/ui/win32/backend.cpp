@@ -155,7 +155,7 @@ bool Win32Backend::is_window(WindowHandle window) { return IsWindow(hwnd(window)
 
 std::unique_ptr<Surface> Win32Backend::window_dc(WindowHandle window) {
   HDC dc = GetDC(hwnd(window));
-  if (dc == nullptr) throw Error("Canvas does not allow drawing");
+  if (dc == nullptr) return nullptr;
   return std::make_unique<DcSurface>(fonts_, hwnd(window), dc, true);
 }
 
@@ -250,7 +250,11 @@ void Win32Backend::invalidate(WindowHandle window, const Rect& client_area) {
   InvalidateRect(hwnd(window), &r, FALSE);
 }
 
-std::unique_ptr<Surface> Win32Backend::client_surface(WindowHandle window) { return window_dc(window); }
+std::unique_ptr<Surface> Win32Backend::client_surface(WindowHandle window) {
+  std::unique_ptr<Surface> surface = window_dc(window);
+  if (surface == nullptr) throw Error("Canvas does not allow drawing");
+  return surface;
+}
 
 void Win32Backend::set_capture(WindowHandle window) { SetCapture(hwnd(window)); }
 
