@@ -13,7 +13,7 @@ Form::Form(Application& application)
 }
 
 Form::~Form() {
-  for (Control* control : controls_) control->set_parent(nullptr);
+  while (!controls_.empty()) controls_.back()->set_parent(nullptr);
   canvas_.detach();
   if (window_ != 0) windows().destroy_window(window_);
 }

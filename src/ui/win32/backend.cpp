@@ -186,8 +186,9 @@ void Win32Backend::destroy_window(WindowHandle window) {
 
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
-  const LONG_PTR visible = GetWindowLongPtrA(w, GWL_STYLE) & WS_VISIBLE;
-  SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | visible);
+  // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
+  const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
+  SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
   SetWindowLongPtrA(w, GWL_EXSTYLE, static_cast<LONG_PTR>(window_ex_style(style)));
   SetWindowTextA(w, style.caption.c_str());
   SetWindowPos(w, style.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,

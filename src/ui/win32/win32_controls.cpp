@@ -115,14 +115,17 @@ void Win32Controls::set_child_bounds(Handle child, const Rect& bounds) {
 }
 
 void Win32Controls::set_child_visible(Handle child, bool visible) {
+  if (find(hwnd(child)) == nullptr) return;
   ShowWindow(hwnd(child), visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void Win32Controls::set_child_font(Handle child, const FontSpec& font) {
+  if (find(hwnd(child)) == nullptr) return;
   SendMessageA(hwnd(child), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(font)), TRUE);
 }
 
 void Win32Controls::set_tab_stop(Handle child, bool tab_stop) {
+  if (find(hwnd(child)) == nullptr) return;
   HWND window = hwnd(child);
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   style = tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
@@ -137,9 +140,10 @@ void Win32Controls::set_focus(Handle child) {
   if (GetActiveWindow() == record->parent) SetFocus(window);
 }
 
-bool Win32Controls::has_focus(Handle child) { return GetFocus() == hwnd(child); }
+bool Win32Controls::has_focus(Handle child) { return find(hwnd(child)) != nullptr && GetFocus() == hwnd(child); }
 
 void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int page, int position) {
+  if (find(hwnd(bar)) == nullptr) return;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -151,6 +155,7 @@ void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int pa
 }
 
 void Win32Controls::set_items(Handle combo, const std::vector<std::string>& items) {
+  if (find(hwnd(combo)) == nullptr) return;
   HWND window = hwnd(combo);
   SendMessageA(window, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
@@ -159,10 +164,12 @@ void Win32Controls::set_items(Handle combo, const std::vector<std::string>& item
 }
 
 void Win32Controls::set_selection(Handle combo, int index) {
+  if (find(hwnd(combo)) == nullptr) return;
   SendMessageA(hwnd(combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 int Win32Controls::selection(Handle combo) {
+  if (find(hwnd(combo)) == nullptr) return -1;
   return static_cast<int>(SendMessageA(hwnd(combo), CB_GETCURSEL, 0, 0));
 }
 
