@@ -81,8 +81,6 @@ class WindowServices {
   virtual void set_style(WindowHandle window, const WindowStyle& style) = 0;
   // Places the window with its frame's top-left at `position` and a client area of `client`.
   virtual void set_bounds(WindowHandle window, Point position, Size client) = 0;
-  virtual Rect window_rect(WindowHandle window) = 0;  // the frame, screen coordinates
-  virtual Size client_size(WindowHandle window) = 0;
   virtual Point client_to_screen(WindowHandle window, Point client) = 0;
   virtual Point screen_to_client(WindowHandle window, Point screen) = 0;
   virtual void show(WindowHandle window, WindowState state) = 0;

@@ -565,9 +565,6 @@ void Desktop::set_bounds(ui::WindowHandle window, ui::Point position, ui::Size c
   layout(w, position, client);
 }
 
-ui::Rect Desktop::window_rect(ui::WindowHandle window) { return own_window(window).frame; }
-ui::Size Desktop::client_size(ui::WindowHandle window) { return own_window(window).client; }
-
 ui::Point Desktop::client_to_screen(ui::WindowHandle window, ui::Point client) {
   const Window& w = own_window(window);
   return {client.x + w.client_origin.x, client.y + w.client_origin.y};

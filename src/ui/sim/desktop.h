@@ -179,8 +179,6 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   void destroy_window(ui::WindowHandle window) override;
   void set_style(ui::WindowHandle window, const ui::WindowStyle& style) override;
   void set_bounds(ui::WindowHandle window, ui::Point position, ui::Size client) override;
-  ui::Rect window_rect(ui::WindowHandle window) override;
-  ui::Size client_size(ui::WindowHandle window) override;
   ui::Point client_to_screen(ui::WindowHandle window, ui::Point client) override;
   ui::Point screen_to_client(ui::WindowHandle window, ui::Point screen) override;
   void show(ui::WindowHandle window, ui::WindowState state) override;

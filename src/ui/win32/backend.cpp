@@ -204,18 +204,6 @@ void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) 
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-Rect Win32Backend::window_rect(WindowHandle window) {
-  RECT r{};
-  GetWindowRect(hwnd(window), &r);
-  return {r.left, r.top, r.right, r.bottom};
-}
-
-Size Win32Backend::client_size(WindowHandle window) {
-  RECT r{};
-  GetClientRect(hwnd(window), &r);
-  return {r.right, r.bottom};
-}
-
 Point Win32Backend::client_to_screen(WindowHandle window, Point client) {
   POINT p{client.x, client.y};
   ClientToScreen(hwnd(window), &p);

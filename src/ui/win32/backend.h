@@ -116,8 +116,6 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   void destroy_window(WindowHandle window) override;
   void set_style(WindowHandle window, const WindowStyle& style) override;
   void set_bounds(WindowHandle window, Point position, Size client) override;
-  Rect window_rect(WindowHandle window) override;
-  Size client_size(WindowHandle window) override;
   Point client_to_screen(WindowHandle window, Point client) override;
   Point screen_to_client(WindowHandle window, Point screen) override;
   void show(WindowHandle window, WindowState state) override;
