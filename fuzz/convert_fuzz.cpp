@@ -54,8 +54,7 @@ Reading reference(std::string_view text) {
     if (value > 0xFFFFFFFFull) return {};
     return {true, static_cast<std::int32_t>(static_cast<std::uint32_t>(value))};
   }
-  const std::int64_t signed_value = negative ? -static_cast<std::int64_t>(value)
-                                             : static_cast<std::int64_t>(value);
+  const std::int64_t signed_value = negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value);
   if (signed_value < INT32_MIN || signed_value > INT32_MAX) return {};
   return {true, static_cast<std::int32_t>(signed_value)};
 }

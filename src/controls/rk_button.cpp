@@ -18,8 +18,7 @@ constexpr unsigned kHoverInterval = 100;
 // --- Construction -----------------------------------------------------------------------------
 
 // Plain stores, in this order; none asks for a repaint (the font's change finds no parent yet).
-TRkButton::TRkButton(ui::Application& application, ui::Component* owner)
-    : ui::GraphicControl(application, owner) {
+TRkButton::TRkButton(ui::Application& application, ui::Component* owner) : ui::GraphicControl(application, owner) {
   VisualState = kLookNormal;
   caption_ = "RkButton";
   set_width(75);

@@ -8,9 +8,7 @@ std::optional<Style> StyleForTick(std::string_view code) {
   return std::nullopt;
 }
 
-Style StyleForPreview(std::string_view code) {
-  return code == "1" ? Style::red_green : Style::white_red_white;
-}
+Style StyleForPreview(std::string_view code) { return code == "1" ? Style::red_green : Style::white_red_white; }
 
 namespace {
 

@@ -31,21 +31,14 @@ Style StyleForPreview(std::string_view code);
 // characters are the flag columns 0 to 10.
 inline constexpr std::array<std::string_view, 10> OrnamentGrid = {
     ".....X.....",  // row 4
-    "....X.X....",
-    "...X...X...",
-    "..X.....X..",
-    ".X...XX..X.",
-    ".X..XX...X.",
-    "..X.....X..",
-    "...X...X...",
-    "....X.X....",
+    "....X.X....", "...X...X...", "..X.....X..", ".X...XX..X.",
+    ".X..XX...X.", "..X.....X..", "...X...X...", "....X.X....",
     ".....X.....",  // row 13
 };
 
 // Whether cell (column, row) is a mark; for 0 <= column <= 10 and 4 <= row <= 53.
 constexpr bool IsInOrnamentGrid(int column, int row) {
-  return OrnamentGrid[static_cast<std::size_t>((row - kFirstFlagRow) % 10)]
-                     [static_cast<std::size_t>(column)] == 'X';
+  return OrnamentGrid[static_cast<std::size_t>((row - kFirstFlagRow) % 10)][static_cast<std::size_t>(column)] == 'X';
 }
 
 // The rule of cell (column, row), or none where the style leaves the cell out (row 40 of the

@@ -14,8 +14,7 @@ void InitialiseFrameBitmap(ui::Bitmap& bitmap) {
   for (int y = 0; y < height; ++y) std::memset(bitmap.scan_line(y), 0, row_bytes);
 }
 
-void ClearFrameBlock(ui::Bitmap& bitmap, int first_row, int last_row, int first_column,
-                     int last_column) {
+void ClearFrameBlock(ui::Bitmap& bitmap, int first_row, int last_row, int first_column, int last_column) {
   if (last_column < first_column) return;
   const auto offset = static_cast<std::size_t>(first_column) * kBytesPerPixel;
   const auto bytes = static_cast<std::size_t>(last_column - first_column + 1) * kBytesPerPixel;

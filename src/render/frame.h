@@ -18,8 +18,7 @@ void InitialiseFrameBitmap(ui::Bitmap& bitmap);
 
 // Sets the blue, green and red bytes of every pixel in the block (bounds inclusive) to 0, row by
 // row from the top. The block must lie inside the bitmap.
-void ClearFrameBlock(ui::Bitmap& bitmap, int first_row, int last_row, int first_column,
-                     int last_column);
+void ClearFrameBlock(ui::Bitmap& bitmap, int first_row, int last_row, int first_column, int last_column);
 
 // How a dot writes the bytes of its pixels.
 //   white            blue 255, green 255, red 255

@@ -20,11 +20,16 @@ WaveTable ComputeWaveTable(std::int32_t amplitude) {
 
 WaveTable WaveTableFor(std::int32_t amplitude) {
   switch (amplitude) {
-    case 20: return kWaveAmplitude20;
-    case 10: return kWaveAmplitude10;
-    case 4: return kWaveAmplitude4;
-    case 3: return kWaveAmplitude3;
-    default: return ComputeWaveTable(amplitude);
+    case 20:
+      return kWaveAmplitude20;
+    case 10:
+      return kWaveAmplitude10;
+    case 4:
+      return kWaveAmplitude4;
+    case 3:
+      return kWaveAmplitude3;
+    default:
+      return ComputeWaveTable(amplitude);
   }
 }
 

@@ -12,18 +12,18 @@ using WaveTable = std::array<std::int32_t, kWaveLength>;
 // Entry n is Floor(sin(n * pi/20) * amplitude) as extended precision computes it; entry 20 is -1,
 // not 0, because 20 * (pi/20) lands just above pi. The four amplitudes the program uses are kept
 // as constants so that the tables do not depend on the precision of the machine's long double.
-inline constexpr WaveTable kWaveAmplitude20 = {
-    0,   3,   6,   9,   11,  14,  16,  17,  19,  19,  20,  19,  19,  17,  16,  14,  11,  9,   6,   3,
-    -1,  -4,  -7,  -10, -12, -15, -17, -18, -20, -20, -20, -20, -20, -18, -17, -15, -12, -10, -7,  -4};
-inline constexpr WaveTable kWaveAmplitude10 = {
-    0,  1,  3,  4,  5,  7,  8,  8,   9,   9,   10,  9,   9,   8,  8,  7,  5,  4,  3,  1,
-    -1, -2, -4, -5, -6, -8, -9, -9, -10, -10, -10, -10, -10, -9, -9, -8, -6, -5, -4, -2};
-inline constexpr WaveTable kWaveAmplitude4 = {
-    0,  0,  1,  1,  2,  2,  3,  3,  3,  3,  4,  3,  3,  3,  3,  2,  2,  1,  1,  0,
-    -1, -1, -2, -2, -3, -3, -4, -4, -4, -4, -4, -4, -4, -4, -4, -3, -3, -2, -2, -1};
-inline constexpr WaveTable kWaveAmplitude3 = {
-    0,  0,  0,  1,  1,  2,  2,  2,  2,  2,  3,  2,  2,  2,  2,  2,  1,  1,  0,  0,
-    -1, -1, -1, -2, -2, -3, -3, -3, -3, -3, -3, -3, -3, -3, -3, -3, -2, -2, -1, -1};
+inline constexpr WaveTable kWaveAmplitude20 = {0,   3,   6,   9,   11,  14,  16,  17,  19,  19,  20,  19,  19,  17,
+                                               16,  14,  11,  9,   6,   3,   -1,  -4,  -7,  -10, -12, -15, -17, -18,
+                                               -20, -20, -20, -20, -20, -18, -17, -15, -12, -10, -7,  -4};
+inline constexpr WaveTable kWaveAmplitude10 = {0,   1,   3,   4,   5,   7,  8,  8,  9,  9,  10, 9,  9,  8,
+                                               8,   7,   5,   4,   3,   1,  -1, -2, -4, -5, -6, -8, -9, -9,
+                                               -10, -10, -10, -10, -10, -9, -9, -8, -6, -5, -4, -2};
+inline constexpr WaveTable kWaveAmplitude4 = {0,  0,  1,  1,  2,  2,  3,  3,  3,  3,  4,  3,  3,  3,
+                                              3,  2,  2,  1,  1,  0,  -1, -1, -2, -2, -3, -3, -4, -4,
+                                              -4, -4, -4, -4, -4, -4, -4, -3, -3, -2, -2, -1};
+inline constexpr WaveTable kWaveAmplitude3 = {0,  0,  0,  1,  1,  2,  2,  2,  2,  2,  3,  2,  2,  2,
+                                              2,  2,  1,  1,  0,  0,  -1, -1, -1, -2, -2, -3, -3, -3,
+                                              -3, -3, -3, -3, -3, -3, -3, -3, -2, -2, -1, -1};
 
 // Amplitudes of the full-screen flag and of the preview.
 inline constexpr int kFullScreenAmplitudeY = 20;
@@ -44,8 +44,8 @@ constexpr int StepCursor(int cursor) { return cursor == kWaveLength - 1 ? 0 : cu
 // All the renderer's state besides the frame itself. A fresh one is the state at load: zero tables,
 // both phases 0.
 struct WaveState {
-  WaveTable WaveY{};  // vertical displacement of a flag column
-  WaveTable WaveX{};  // horizontal displacement of a flag row
+  WaveTable WaveY{};             // vertical displacement of a flag column
+  WaveTable WaveX{};             // horizontal displacement of a flag row
   std::int32_t ColumnPhase = 0;  // 0..39
   std::int32_t RowPhase = 0;     // 0..39
 

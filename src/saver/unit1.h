@@ -78,8 +78,8 @@ class TForm1 : public ui::Form {
   // Writes the left edge, runs `between` (the frame is freed there), writes the top edge.
   void SaveWindowPosition(const std::function<void()>& between);
   void DesignDialogControls();  // the dialog's controls as designed, hidden
-  void DialogStartUp();      // selector hint, timer on, scroll bar from the interval, label
-  void ShowDialogControls();  // the dialog's controls shown, the timer off
+  void DialogStartUp();         // selector hint, timer on, scroll bar from the interval, label
+  void ShowDialogControls();    // the dialog's controls shown, the timer off
   void SetScrollBarHint();
   [[noreturn]] void RunPreview();
 

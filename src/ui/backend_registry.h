@@ -44,9 +44,7 @@ class RegistryServices {
   virtual OpenedKey create_key(Handle root, std::string_view path, std::uint32_t access) = 0;
   // RegOpenKeyExA: opens `path` below `root` only when it exists. The program itself always
   // creates; a backend without it refuses every plain open.
-  virtual OpenedKey open_key(Handle, std::string_view, std::uint32_t) {
-    return {kErrorCallNotImplemented, 0};
-  }
+  virtual OpenedKey open_key(Handle, std::string_view, std::uint32_t) { return {kErrorCallNotImplemented, 0}; }
   // RegQueryValueExA.
   virtual RegistryValue query_value(Handle key, std::string_view name) = 0;
   // RegSetValueExA.

@@ -33,8 +33,7 @@ class Surface {
   virtual Color get_pixel(Point p) = 0;
   virtual void set_pixel(Point p, Color rgb) = 0;
   // Text with the top-left of its cell at `at`; the cell's background filled with `background`.
-  virtual void draw_text(Point at, std::string_view text, const FontSpec& font, Color background,
-                         const Rect& clip) = 0;
+  virtual void draw_text(Point at, std::string_view text, const FontSpec& font, Color background, const Rect& clip) = 0;
   virtual Size text_extent(std::string_view text, const FontSpec& font) = 0;
   // Copies the whole bitmap with its top-left corner at `at` (SRCCOPY), in one operation.
   virtual void draw_bitmap(Point at, const BitmapStorage& bitmap) = 0;

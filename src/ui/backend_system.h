@@ -38,7 +38,7 @@ constexpr std::uint32_t kErrorAlreadyExists = 183;
 enum class WaitResult { signalled, timeout, abandoned, failed };
 
 struct CreatedObject {
-  Handle handle = 0;          // 0 when creation failed
+  Handle handle = 0;             // 0 when creation failed
   std::uint32_t last_error = 0;  // GetLastError right after the creation
 };
 

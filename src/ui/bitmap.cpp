@@ -47,8 +47,6 @@ void Bitmap::reallocate() {
   stride_ = height_ > 1 ? storage_->row(1) - first_row_ : 0;
 }
 
-void Bitmap::throw_row_out_of_range(int y) {
-  throw Error("Scan line index out of range (" + std::to_string(y) + ")");
-}
+void Bitmap::throw_row_out_of_range(int y) { throw Error("Scan line index out of range (" + std::to_string(y) + ")"); }
 
 }  // namespace ui

@@ -60,9 +60,7 @@ class MemoryBitmapStorage final : public BitmapStorage {
   explicit MemoryBitmapStorage(Size size);
   Size size() const override { return size_; }
   std::uint8_t* row(int y) override { return bytes_.get() + static_cast<std::size_t>(y) * stride_; }
-  const std::uint8_t* row(int y) const override {
-    return bytes_.get() + static_cast<std::size_t>(y) * stride_;
-  }
+  const std::uint8_t* row(int y) const override { return bytes_.get() + static_cast<std::size_t>(y) * stride_; }
 
  private:
   Size size_;

@@ -70,13 +70,9 @@ void Canvas::text_out(int x, int y, std::string_view text) {
   target.draw_text({x + origin_.x, y + origin_.y}, text, font, resolve(brush_color_), clip);
 }
 
-int Canvas::text_width(std::string_view text) {
-  return surface().text_extent(text, font_.description()).width;
-}
+int Canvas::text_width(std::string_view text) { return surface().text_extent(text, font_.description()).width; }
 
-int Canvas::text_height(std::string_view text) {
-  return surface().text_extent(text, font_.description()).height;
-}
+int Canvas::text_height(std::string_view text) { return surface().text_extent(text, font_.description()).height; }
 
 void Canvas::draw(int x, int y, const Bitmap& bitmap) {
   if (bitmap.storage() == nullptr) return;

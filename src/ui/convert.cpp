@@ -72,8 +72,7 @@ std::int32_t StrToInt(std::string_view text) {
 
 std::string IntToStr(std::int32_t value) {
   // Digits of the magnitude, worked in unsigned arithmetic so that the lowest value has one too.
-  std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   char digits[11];
   std::size_t count = 0;
   do {

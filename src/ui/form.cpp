@@ -7,8 +7,7 @@
 
 namespace ui {
 
-Form::Form(Application& application)
-    : Component(application, nullptr), canvas_(application.backend().windows()) {
+Form::Form(Application& application) : Component(application, nullptr), canvas_(application.backend().windows()) {
   window_ = windows().create_window(style_, *this);
 }
 
@@ -191,8 +190,7 @@ void Form::on_paint(Surface& surface, const Rect& update) {
 void Form::on_mouse_down(MouseButton button, Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     if (button == MouseButton::left && target->captures_mouse()) capture_mouse(target);
-    application().dispatch(
-        [&] { target->mouse_down(button, client.x - target->left(), client.y - target->top()); });
+    application().dispatch([&] { target->mouse_down(button, client.x - target->left(), client.y - target->top()); });
     return;
   }
   application().dispatch([&] {
@@ -203,8 +201,7 @@ void Form::on_mouse_down(MouseButton button, Point client) {
 void Form::on_mouse_up(MouseButton button, Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     if (button == MouseButton::left && capture_control_ == target) capture_mouse(nullptr);
-    application().dispatch(
-        [&] { target->mouse_up(button, client.x - target->left(), client.y - target->top()); });
+    application().dispatch([&] { target->mouse_up(button, client.x - target->left(), client.y - target->top()); });
   }
 }
 

@@ -116,7 +116,7 @@ class Form : public Component, private WindowSink {
   Color color_ = clBtnFace;
   Font font_;
   Canvas canvas_;
-  std::vector<Control*> controls_;          // not owned
+  std::vector<Control*> controls_;             // not owned
   GraphicControl* capture_control_ = nullptr;  // not owned
   GraphicControl* mouse_control_ = nullptr;    // not owned
   bool destroyed_ = false;

@@ -19,9 +19,7 @@ void GraphicControl::invalidate() {
   parent()->invalidate_rect(bounds());
 }
 
-bool GraphicControl::mouse_capture() const {
-  return parent() != nullptr && parent()->mouse_capture_control() == this;
-}
+bool GraphicControl::mouse_capture() const { return parent() != nullptr && parent()->mouse_capture_control() == this; }
 
 void GraphicControl::set_mouse_capture(bool capture) {
   if (parent() == nullptr) return;

@@ -13,8 +13,7 @@ class KernelHandle {
   KernelHandle() = default;
   KernelHandle(SystemServices& system, Handle handle) : system_(&system), handle_(handle) {}
   ~KernelHandle() { reset(); }
-  KernelHandle(KernelHandle&& other) noexcept
-      : system_(other.system_), handle_(std::exchange(other.handle_, 0)) {}
+  KernelHandle(KernelHandle&& other) noexcept : system_(other.system_), handle_(std::exchange(other.handle_, 0)) {}
   KernelHandle& operator=(KernelHandle&& other) noexcept {
     if (this != &other) {
       reset();
@@ -41,8 +40,7 @@ enum class EventReset { manual, automatic };
 class Event {
  public:
   Event(SystemServices& system, std::string_view name, EventReset reset, bool signalled)
-      : system_(system),
-        handle_(system, system.create_event(name, reset == EventReset::manual, signalled).handle) {}
+      : system_(system), handle_(system, system.create_event(name, reset == EventReset::manual, signalled).handle) {}
 
   WaitResult wait_for(unsigned milliseconds) {
     if (!handle_) return WaitResult::failed;

@@ -33,8 +33,8 @@ bool Registry::OpenKey(std::string_view path, bool can_create) {
   if (below_root) path.remove_prefix(1);
   const Handle parent = below_root || current_ == 0 ? root_ : current_;
 
-  OpenedKey opened = can_create ? services_.create_key(parent, path, access_)
-                                : services_.open_key(parent, path, access_);
+  OpenedKey opened =
+      can_create ? services_.create_key(parent, path, access_) : services_.open_key(parent, path, access_);
   if (opened.status != kErrorSuccess || opened.key == 0) return false;
   CloseKey();
   current_ = opened.key;

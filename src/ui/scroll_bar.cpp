@@ -47,15 +47,30 @@ int ScrollBar::position_after(ScrollCode code, int thumb_position) const {
   // Computed in 64 bits so that a step from either end of the int range cannot overflow.
   long long next = position_;
   switch (code) {
-    case ScrollCode::line_left: next -= small_change_; break;
-    case ScrollCode::line_right: next += small_change_; break;
-    case ScrollCode::page_left: next -= large_change_; break;
-    case ScrollCode::page_right: next += large_change_; break;
+    case ScrollCode::line_left:
+      next -= small_change_;
+      break;
+    case ScrollCode::line_right:
+      next += small_change_;
+      break;
+    case ScrollCode::page_left:
+      next -= large_change_;
+      break;
+    case ScrollCode::page_right:
+      next += large_change_;
+      break;
     case ScrollCode::thumb_position:
-    case ScrollCode::thumb_track: next = thumb_position; break;
-    case ScrollCode::left: next = minimum_; break;
-    case ScrollCode::right: next = maximum_; break;
-    case ScrollCode::end_scroll: break;
+    case ScrollCode::thumb_track:
+      next = thumb_position;
+      break;
+    case ScrollCode::left:
+      next = minimum_;
+      break;
+    case ScrollCode::right:
+      next = maximum_;
+      break;
+    case ScrollCode::end_scroll:
+      break;
   }
   return static_cast<int>(std::clamp<long long>(next, minimum_, last_position()));
 }

@@ -57,11 +57,16 @@ Script operator+(Script first, const Script& then) {
 
 ui::Point ScreenPoint(const ButtonDesk& desk, Where where) {
   switch (where) {
-    case Where::on_button: return desk.OnButton(37, 12);
-    case Where::on_button_too: return desk.OnButton(10, 5);
-    case Where::off_button: return desk.OnForm(10, 10);
-    case Where::off_button_too: return desk.OnForm(150, 80);
-    case Where::off_form: return {ButtonDesk::kOutsideTheForm.x, ButtonDesk::kOutsideTheForm.y};
+    case Where::on_button:
+      return desk.OnButton(37, 12);
+    case Where::on_button_too:
+      return desk.OnButton(10, 5);
+    case Where::off_button:
+      return desk.OnForm(10, 10);
+    case Where::off_button_too:
+      return desk.OnForm(150, 80);
+    case Where::off_form:
+      return {ButtonDesk::kOutsideTheForm.x, ButtonDesk::kOutsideTheForm.y};
   }
   return {};
 }
@@ -73,8 +78,12 @@ void Perform(ButtonDesk& desk, const Script& script) {
         desk.desktop.move_mouse(ScreenPoint(desk, step.where));
         desk.Pump();
         break;
-      case Act::cursor: desk.desktop.set_cursor_pos(ScreenPoint(desk, step.where)); break;
-      case Act::idle: desk.Idle(); break;
+      case Act::cursor:
+        desk.desktop.set_cursor_pos(ScreenPoint(desk, step.where));
+        break;
+      case Act::idle:
+        desk.Idle();
+        break;
       case Act::press:
         desk.desktop.mouse_down(step.button);
         desk.Pump();
@@ -83,8 +92,12 @@ void Perform(ButtonDesk& desk, const Script& script) {
         desk.desktop.mouse_up(step.button);
         desk.Pump();
         break;
-      case Act::post_release: desk.desktop.mouse_up(step.button); break;
-      case Act::pump: desk.Pump(); break;
+      case Act::post_release:
+        desk.desktop.mouse_up(step.button);
+        break;
+      case Act::pump:
+        desk.Pump();
+        break;
       case Act::tick:
         desk.desktop.system().sleep(100);
         desk.Pump();
@@ -143,107 +156,305 @@ const std::vector<std::string> kClick{"OnClick"};
 
 const Row kTransitions[] = {
     // Mouse move.
-    {"move onto a resting button", kRest, {"normal", false}, {Move(Where::on_button)}, {"enter", false},
-     Repaint::asked, kMove},
-    {"move over a hovered button", kHovered, {"enter", false}, {Move(Where::on_button_too)}, {"enter", false},
-     Repaint::not_asked, kMove},
-    {"move over a pressed button", kPressed, {"click", false}, {Move(Where::on_button_too)}, {"click", false},
-     Repaint::not_asked, kMove},
-    {"move out of a pressed button before the leave", kPressed, {"click", false}, {Move(Where::off_button)},
-     {"click", false}, Repaint::not_asked, kMove},
-    {"move outside after the leave while pressed", kPressedLeft, {"normal", true}, {Move(Where::off_button_too)},
-     {"click", true}, Repaint::not_asked, kMove},
-    {"move back over the button after the leave while pressed", kPressedLeft, {"normal", true},
-     {Move(Where::on_button)}, {"click", true}, Repaint::not_asked, kMove},
-    {"move outside while pressed and left", kPressedOutside, {"click", true}, {Move(Where::off_button)},
-     {"click", true}, Repaint::not_asked, kMove},
+    {"move onto a resting button",
+     kRest,
+     {"normal", false},
+     {Move(Where::on_button)},
+     {"enter", false},
+     Repaint::asked,
+     kMove},
+    {"move over a hovered button",
+     kHovered,
+     {"enter", false},
+     {Move(Where::on_button_too)},
+     {"enter", false},
+     Repaint::not_asked,
+     kMove},
+    {"move over a pressed button",
+     kPressed,
+     {"click", false},
+     {Move(Where::on_button_too)},
+     {"click", false},
+     Repaint::not_asked,
+     kMove},
+    {"move out of a pressed button before the leave",
+     kPressed,
+     {"click", false},
+     {Move(Where::off_button)},
+     {"click", false},
+     Repaint::not_asked,
+     kMove},
+    {"move outside after the leave while pressed",
+     kPressedLeft,
+     {"normal", true},
+     {Move(Where::off_button_too)},
+     {"click", true},
+     Repaint::not_asked,
+     kMove},
+    {"move back over the button after the leave while pressed",
+     kPressedLeft,
+     {"normal", true},
+     {Move(Where::on_button)},
+     {"click", true},
+     Repaint::not_asked,
+     kMove},
+    {"move outside while pressed and left",
+     kPressedOutside,
+     {"click", true},
+     {Move(Where::off_button)},
+     {"click", true},
+     Repaint::not_asked,
+     kMove},
 
     // Mouse enter.
-    {"enter at rest", kRest, {"normal", false}, {Cursor(Where::on_button), Idle()}, {"normal", false},
-     Repaint::asked, kNone},
-    {"enter while pressed", kPressedUnannounced, {"click", false}, {Idle()}, {"click", false}, Repaint::asked,
+    {"enter at rest",
+     kRest,
+     {"normal", false},
+     {Cursor(Where::on_button), Idle()},
+     {"normal", false},
+     Repaint::asked,
      kNone},
-    {"enter while hovered", kHoveredUnannounced, {"enter", false}, {Idle()}, {"enter", false},
-     Repaint::not_asked, kNone},
-    {"enter after the leave while pressed", kPressedLeft, {"normal", true}, {Cursor(Where::on_button), Idle()},
-     {"click", true}, Repaint::asked, kNone},
-    {"enter while pressed and left", kPressedOutside, {"click", true}, {Cursor(Where::on_button), Idle()},
-     {"click", true}, Repaint::asked, kNone},
+    {"enter while pressed", kPressedUnannounced, {"click", false}, {Idle()}, {"click", false}, Repaint::asked, kNone},
+    {"enter while hovered",
+     kHoveredUnannounced,
+     {"enter", false},
+     {Idle()},
+     {"enter", false},
+     Repaint::not_asked,
+     kNone},
+    {"enter after the leave while pressed",
+     kPressedLeft,
+     {"normal", true},
+     {Cursor(Where::on_button), Idle()},
+     {"click", true},
+     Repaint::asked,
+     kNone},
+    {"enter while pressed and left",
+     kPressedOutside,
+     {"click", true},
+     {Cursor(Where::on_button), Idle()},
+     {"click", true},
+     Repaint::asked,
+     kNone},
 
     // Mouse leave.
-    {"leave while pressed", kPressed, {"click", false}, {Cursor(Where::off_button), Idle()}, {"normal", true},
-     Repaint::asked, kNone},
-    {"leave while pressed and back", kPressedBack, {"click", true}, {Cursor(Where::off_button), Idle()},
-     {"normal", true}, Repaint::asked, kNone},
-    {"leave at rest", kRestUnderCursor, {"normal", false}, {Cursor(Where::off_button), Idle()},
-     {"normal", false}, Repaint::asked, kNone},
-    {"leave while hovered", kHovered, {"enter", false}, {Cursor(Where::off_button), Idle()}, {"normal", false},
-     Repaint::asked, kNone},
-    {"leave out of the application's windows while hovered", kHovered, {"enter", false},
-     {Cursor(Where::off_form), Idle()}, {"normal", false}, Repaint::asked, kNone},
+    {"leave while pressed",
+     kPressed,
+     {"click", false},
+     {Cursor(Where::off_button), Idle()},
+     {"normal", true},
+     Repaint::asked,
+     kNone},
+    {"leave while pressed and back",
+     kPressedBack,
+     {"click", true},
+     {Cursor(Where::off_button), Idle()},
+     {"normal", true},
+     Repaint::asked,
+     kNone},
+    {"leave at rest",
+     kRestUnderCursor,
+     {"normal", false},
+     {Cursor(Where::off_button), Idle()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
+    {"leave while hovered",
+     kHovered,
+     {"enter", false},
+     {Cursor(Where::off_button), Idle()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
+    {"leave out of the application's windows while hovered",
+     kHovered,
+     {"enter", false},
+     {Cursor(Where::off_form), Idle()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
 
     // Presses.
     {"left press at rest", kRestUnderCursor, {"normal", false}, {Press()}, {"click", false}, Repaint::asked, kDown},
     {"left press while hovered", kHovered, {"enter", false}, {Press()}, {"click", false}, Repaint::asked, kDown},
-    {"right press while hovered", kHovered, {"enter", false}, {Press(MouseButton::right)}, {"enter", false},
-     Repaint::not_asked, kDown},
-    {"middle press at rest", kRestUnderCursor, {"normal", false}, {Press(MouseButton::middle)}, {"normal", false},
-     Repaint::not_asked, kDown},
-    {"right press while pressed", kPressed, {"click", false}, {Press(MouseButton::right)}, {"click", false},
-     Repaint::not_asked, kDown},
-    {"middle press after the leave while pressed", kPressedLeft, {"normal", true}, {Press(MouseButton::middle)},
-     {"normal", true}, Repaint::not_asked, kDown},
-    {"right press while pressed and left", kPressedOutside, {"click", true}, {Press(MouseButton::right)},
-     {"click", true}, Repaint::not_asked, kDown},
+    {"right press while hovered",
+     kHovered,
+     {"enter", false},
+     {Press(MouseButton::right)},
+     {"enter", false},
+     Repaint::not_asked,
+     kDown},
+    {"middle press at rest",
+     kRestUnderCursor,
+     {"normal", false},
+     {Press(MouseButton::middle)},
+     {"normal", false},
+     Repaint::not_asked,
+     kDown},
+    {"right press while pressed",
+     kPressed,
+     {"click", false},
+     {Press(MouseButton::right)},
+     {"click", false},
+     Repaint::not_asked,
+     kDown},
+    {"middle press after the leave while pressed",
+     kPressedLeft,
+     {"normal", true},
+     {Press(MouseButton::middle)},
+     {"normal", true},
+     Repaint::not_asked,
+     kDown},
+    {"right press while pressed and left",
+     kPressedOutside,
+     {"click", true},
+     {Press(MouseButton::right)},
+     {"click", true},
+     Repaint::not_asked,
+     kDown},
 
     // Left releases.
-    {"left release inside while pressed", kPressed, {"click", false}, {Release()}, {"enter", false},
-     Repaint::asked, kClick},
-    {"left release inside after a drag out and back", kPressedBack, {"click", true}, {Release()},
-     {"enter", false}, Repaint::asked, kClick},
-    {"left release inside at rest", kRestUnderCursor, {"normal", false}, {Release()}, {"enter", false},
-     Repaint::asked, kNone},
-    {"left release inside while hovered", kHovered, {"enter", false}, {Release()}, {"enter", false},
-     Repaint::asked, kNone},
-    {"left release inside after the leave, before the next move", kPressedLeftCursorBack, {"normal", true},
-     {Release()}, {"enter", false}, Repaint::asked, kNone},
-    {"left release outside after the leave", kPressedLeft, {"normal", true}, {Release()}, {"normal", false},
-     Repaint::asked, kNone},
-    {"left release outside while pressed and left", kPressedOutside, {"click", true}, {Release()},
-     {"normal", false}, Repaint::asked, kNone},
-    {"left release outside before the leave", kPressedCursorGone, {"click", false}, {Release()},
-     {"normal", false}, Repaint::asked, kNone},
-    {"left release handled after the cursor went away", kHovered, {"enter", false},
-     {PostRelease(), Cursor(Where::off_button), PumpStep()}, {"normal", false}, Repaint::asked, kNone},
+    {"left release inside while pressed",
+     kPressed,
+     {"click", false},
+     {Release()},
+     {"enter", false},
+     Repaint::asked,
+     kClick},
+    {"left release inside after a drag out and back",
+     kPressedBack,
+     {"click", true},
+     {Release()},
+     {"enter", false},
+     Repaint::asked,
+     kClick},
+    {"left release inside at rest",
+     kRestUnderCursor,
+     {"normal", false},
+     {Release()},
+     {"enter", false},
+     Repaint::asked,
+     kNone},
+    {"left release inside while hovered",
+     kHovered,
+     {"enter", false},
+     {Release()},
+     {"enter", false},
+     Repaint::asked,
+     kNone},
+    {"left release inside after the leave, before the next move",
+     kPressedLeftCursorBack,
+     {"normal", true},
+     {Release()},
+     {"enter", false},
+     Repaint::asked,
+     kNone},
+    {"left release outside after the leave",
+     kPressedLeft,
+     {"normal", true},
+     {Release()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
+    {"left release outside while pressed and left",
+     kPressedOutside,
+     {"click", true},
+     {Release()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
+    {"left release outside before the leave",
+     kPressedCursorGone,
+     {"click", false},
+     {Release()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
+    {"left release handled after the cursor went away",
+     kHovered,
+     {"enter", false},
+     {PostRelease(), Cursor(Where::off_button), PumpStep()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
 
     // Other releases.
-    {"right release while hovered", kHovered + Script{Press(MouseButton::right)}, {"enter", false},
-     {Release(MouseButton::right)}, {"enter", false}, Repaint::not_asked, kNone},
-    {"middle release while pressed", kPressed + Script{Press(MouseButton::middle)}, {"click", false},
-     {Release(MouseButton::middle)}, {"click", false}, Repaint::not_asked, kNone},
-    {"right release after the leave while pressed", kPressedLeft + Script{Press(MouseButton::right)},
-     {"normal", true}, {Release(MouseButton::right)}, {"normal", true}, Repaint::not_asked, kNone},
+    {"right release while hovered",
+     kHovered + Script{Press(MouseButton::right)},
+     {"enter", false},
+     {Release(MouseButton::right)},
+     {"enter", false},
+     Repaint::not_asked,
+     kNone},
+    {"middle release while pressed",
+     kPressed + Script{Press(MouseButton::middle)},
+     {"click", false},
+     {Release(MouseButton::middle)},
+     {"click", false},
+     Repaint::not_asked,
+     kNone},
+    {"right release after the leave while pressed",
+     kPressedLeft + Script{Press(MouseButton::right)},
+     {"normal", true},
+     {Release(MouseButton::right)},
+     {"normal", true},
+     Repaint::not_asked,
+     kNone},
 
     // Hover ticks.
-    {"tick while hovered with the cursor gone", kHoveredCursorGone, {"enter", false}, {Tick()}, {"normal", false},
-     Repaint::asked, kNone},
-    {"tick while hovered with the cursor inside", kHovered, {"enter", false}, {Tick()}, {"enter", false},
-     Repaint::not_asked, kNone},
+    {"tick while hovered with the cursor gone",
+     kHoveredCursorGone,
+     {"enter", false},
+     {Tick()},
+     {"normal", false},
+     Repaint::asked,
+     kNone},
+    {"tick while hovered with the cursor inside",
+     kHovered,
+     {"enter", false},
+     {Tick()},
+     {"enter", false},
+     Repaint::not_asked,
+     kNone},
     {"tick at rest", kRest, {"normal", false}, {Tick()}, {"normal", false}, Repaint::not_asked, kNone},
-    {"tick while pressed with the cursor gone", kPressedCursorGone, {"click", false}, {Tick()}, {"click", false},
-     Repaint::not_asked, kNone},
-    {"tick after the leave while pressed", kPressedLeft, {"normal", true}, {Tick()}, {"normal", true},
-     Repaint::not_asked, kNone},
-    {"tick while pressed and left", kPressedOutside, {"click", true}, {Tick()}, {"click", true},
-     Repaint::not_asked, kNone},
+    {"tick while pressed with the cursor gone",
+     kPressedCursorGone,
+     {"click", false},
+     {Tick()},
+     {"click", false},
+     Repaint::not_asked,
+     kNone},
+    {"tick after the leave while pressed",
+     kPressedLeft,
+     {"normal", true},
+     {Tick()},
+     {"normal", true},
+     Repaint::not_asked,
+     kNone},
+    {"tick while pressed and left",
+     kPressedOutside,
+     {"click", true},
+     {Tick()},
+     {"click", true},
+     Repaint::not_asked,
+     kNone},
 
     // Font changes.
-    {"font height changed while hovered", kHovered, {"enter", false}, {FontHeight()}, {"enter", false},
-     Repaint::asked, kNone},
-    {"font colour changed after the leave while pressed", kPressedLeft, {"normal", true}, {FontColor()},
-     {"normal", true}, Repaint::asked, kNone},
-    {"font colour changed at rest", kRest, {"normal", false}, {FontColor()}, {"normal", false}, Repaint::asked,
+    {"font height changed while hovered",
+     kHovered,
+     {"enter", false},
+     {FontHeight()},
+     {"enter", false},
+     Repaint::asked,
      kNone},
+    {"font colour changed after the leave while pressed",
+     kPressedLeft,
+     {"normal", true},
+     {FontColor()},
+     {"normal", true},
+     Repaint::asked,
+     kNone},
+    {"font colour changed at rest", kRest, {"normal", false}, {FontColor()}, {"normal", false}, Repaint::asked, kNone},
 };
 
 TEST(TRkButtonTransitions, every_row_of_the_table_holds_under_real_input) {
@@ -306,7 +517,7 @@ TEST(TRkButtonInput, a_release_on_x_Width_or_y_Height_counts_as_outside) {
     std::vector<std::string> fired;
   };
   const Case cases[] = {{74, 24, "enter", kClick}, {75, 12, "normal", kNone}, {37, 25, "normal", kNone},
-                        {0, 0, "enter", kClick},   {-1, 0, "normal", kNone}, {0, -1, "normal", kNone}};
+                        {0, 0, "enter", kClick},   {-1, 0, "normal", kNone},  {0, -1, "normal", kNone}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "released at (" << c.x << ", " << c.y << ")");
     ButtonDesk desk;
@@ -407,8 +618,7 @@ TEST(TRkButtonRuns, a_double_click_is_two_presses_and_two_clicks) {
   desk.desktop.at(30, [&] { desk.desktop.mouse_down(MouseButton::left); });
   desk.desktop.at(35, [&] { desk.desktop.mouse_up(MouseButton::left); });
   RunUntil(desk, 40);
-  EXPECT_EQ(desk.events,
-            (std::vector<std::string>{"OnMouseMove", "OnMouseDown", "OnClick", "OnMouseDown", "OnClick"}));
+  EXPECT_EQ(desk.events, (std::vector<std::string>{"OnMouseMove", "OnMouseDown", "OnClick", "OnMouseDown", "OnClick"}));
 }
 
 TEST(TRkButtonRuns, the_cursor_leaving_the_application_without_a_leave_rests_the_button_within_one_tick) {
@@ -498,7 +708,10 @@ TEST(TRkButtonProperties, each_setter_stores_and_asks_for_one_repaint) {
       {"ShadowPercent", [](TRkButton& b) { b.SetShadowPercent(40); }},
       {"ShowShadow", [](TRkButton& b) { b.SetShowShadow(false); }},
       {"Color", [](TRkButton& b) { b.SetColor(4); }},
-      {"Font", [](TRkButton& b) { b.SetFont({"Arial", -13, 5}); }},
+      {"Font",
+       [](TRkButton& b) {
+         b.SetFont({"Arial", -13, 5});
+       }},
   };
   for (const auto& [name, set] : setters) {
     const int paints = desk.Paints();

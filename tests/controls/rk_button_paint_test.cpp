@@ -79,16 +79,18 @@ class SmallButton : public testing::Test {
 };
 
 TEST_F(SmallButton, resting_look_matches_its_picture) {
-  ExpectLook(desk, Picture(Column::resting),
-             {{'K', ui::clBlack}, {'N', 0xF0CAA6}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+  ExpectLook(
+      desk, Picture(Column::resting),
+      {{'K', ui::clBlack}, {'N', 0xF0CAA6}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, hovered_look_matches_its_picture_in_the_hovered_ring_colour) {
   desk.desktop.move_mouse(desk.OnButton(10, 5));
   desk.Idle();
   ASSERT_EQ(desk.button.VisualState, "enter");
-  ExpectLook(desk, Picture(Column::resting),
-             {{'K', ui::clBlack}, {'N', 0x50C0FA}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+  ExpectLook(
+      desk, Picture(Column::resting),
+      {{'K', ui::clBlack}, {'N', 0x50C0FA}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, pressed_look_matches_its_picture_and_shows_the_background_where_the_ring_was) {
@@ -128,8 +130,8 @@ TEST(TRkButtonPaint, shade_byte_rounds_the_exact_product_once_with_ties_to_even)
     int shaded;
   };
   const Case cases[] = {
-      {234, 25, 176}, {230, 25, 172}, {236, 25, 177}, {5, 30, 3},   {200, 30, 140}, {100, 30, 70},
-      {255, 100, 0},  {255, 1, 252},  {1, 50, 0},     {3, 50, 2},   {5, 50, 2},     {255, 0, 255},
+      {234, 25, 176}, {230, 25, 172}, {236, 25, 177}, {5, 30, 3},     {200, 30, 140}, {100, 30, 70},
+      {255, 100, 0},  {255, 1, 252},  {1, 50, 0},     {3, 50, 2},     {5, 50, 2},     {255, 0, 255},
       {0, 25, 0},     {233, 25, 175}, {216, 25, 162}, {250, 25, 188},
   };
   for (const Case& c : cases) {

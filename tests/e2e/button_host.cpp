@@ -13,30 +13,29 @@
 #include "ui/form.h"
 #include "ui/win32/backend.h"
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
-{
-    ui::win32::Win32Backend backend(instance);
-    ui::Application application(backend);
-    ui::Form& form = application.create_form<ui::Form>();
-    form.set_caption("RkButton host");
-    form.set_border_style(ui::BorderStyle::single);
-    form.set_left(100);
-    form.set_top(100);
-    form.set_client_size(200, 100);
-    form.set_color(0x563412);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  ui::win32::Win32Backend backend(instance);
+  ui::Application application(backend);
+  ui::Form& form = application.create_form<ui::Form>();
+  form.set_caption("RkButton host");
+  form.set_border_style(ui::BorderStyle::single);
+  form.set_left(100);
+  form.set_top(100);
+  form.set_client_size(200, 100);
+  form.set_color(0x563412);
 
-    controls::TRkButton button(application, &form);
-    button.set_parent(&form);
-    button.set_bounds(40, 30, 75, 25);
-    button.SetFont({"MS Sans Serif", -11, ui::clBlack});
-    button.SetCaption("Ok");
-    button.SetColor(0xD8E9EC);
-    int clicks = 0;
-    button.OnClick = [&](ui::Component*) {
-        ++clicks;
-        form.set_caption("RkButton host, clicks: " + std::to_string(clicks));
-    };
+  controls::TRkButton button(application, &form);
+  button.set_parent(&form);
+  button.set_bounds(40, 30, 75, 25);
+  button.SetFont({"MS Sans Serif", -11, ui::clBlack});
+  button.SetCaption("Ok");
+  button.SetColor(0xD8E9EC);
+  int clicks = 0;
+  button.OnClick = [&](ui::Component*) {
+    ++clicks;
+    form.set_caption("RkButton host, clicks: " + std::to_string(clicks));
+  };
 
-    application.run();
-    return clicks;
+  application.run();
+  return clicks;
 }

@@ -67,7 +67,8 @@ inline std::vector<std::uint8_t> TopLeft(const Frame& frame, int width, int heig
 }
 
 // The number (1 to 40) of the first of `frames` equal to `pixels`, or 0 when none is.
-inline int MatchingFrame(const std::vector<std::vector<std::uint8_t>>& frames, const std::vector<std::uint8_t>& pixels) {
+inline int MatchingFrame(const std::vector<std::vector<std::uint8_t>>& frames,
+                         const std::vector<std::uint8_t>& pixels) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frames[i] == pixels) return static_cast<int>(i) + 1;
   }

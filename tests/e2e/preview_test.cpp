@@ -34,82 +34,73 @@ constexpr int kHostHeight = 112;
 
 // The host program, its window and the saver it started. The host ends when its window goes.
 class PreviewHost {
-public:
-    explicit PreviewHost(const std::string& saver_switch)
-        : host_(windows_path(ZAVIROK_PREVIEW_HOST_PATH), saver_switch + " \"" + saver_path() + "\"")
-    {
-        wait_until(
-            [this] {
-                window_ = FindWindowA("ZavirokPreviewHost", nullptr);
-                const std::vector<DWORD> savers = savers_started_by(host_.id());
-                if (window_ != nullptr && !savers.empty()) {
-                    saver_id_ = savers.front();
-                    saver_ = UniqueHandle(
-                        OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, saver_id_));
-                }
-                return window_ != nullptr && saver_.get() != nullptr;
-            },
-            10s);
-    }
-    ~PreviewHost()
-    {
-        if (window_ != nullptr && IsWindow(window_))
-            destroy_window();
-        WaitForSingleObject(host_.handle(), 5000); // a host still running then is ended as host_ goes
-    }
-    PreviewHost(const PreviewHost&) = delete;
-    PreviewHost& operator=(const PreviewHost&) = delete;
+ public:
+  explicit PreviewHost(const std::string& saver_switch)
+      : host_(windows_path(ZAVIROK_PREVIEW_HOST_PATH), saver_switch + " \"" + saver_path() + "\"") {
+    wait_until(
+        [this] {
+          window_ = FindWindowA("ZavirokPreviewHost", nullptr);
+          const std::vector<DWORD> savers = savers_started_by(host_.id());
+          if (window_ != nullptr && !savers.empty()) {
+            saver_id_ = savers.front();
+            saver_ = UniqueHandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, saver_id_));
+          }
+          return window_ != nullptr && saver_.get() != nullptr;
+        },
+        10s);
+  }
+  ~PreviewHost() {
+    if (window_ != nullptr && IsWindow(window_)) destroy_window();
+    WaitForSingleObject(host_.handle(), 5000);  // a host still running then is ended as host_ goes
+  }
+  PreviewHost(const PreviewHost&) = delete;
+  PreviewHost& operator=(const PreviewHost&) = delete;
 
-    bool ready() const { return window_ != nullptr && saver_.get() != nullptr; }
-    HWND window() const { return window_; }
-    DWORD saver_id() const { return saver_id_; }
-    bool saver_running() const { return WaitForSingleObject(saver_.get(), 0) == WAIT_TIMEOUT; }
+  bool ready() const { return window_ != nullptr && saver_.get() != nullptr; }
+  HWND window() const { return window_; }
+  DWORD saver_id() const { return saver_id_; }
+  bool saver_running() const { return WaitForSingleObject(saver_.get(), 0) == WAIT_TIMEOUT; }
 
-    // The host destroys its window; returns once it has.
-    void destroy_window()
-    {
-        DWORD_PTR result = 0;
-        SendMessageTimeoutA(window_, WM_CLOSE, 0, 0, SMTO_NORMAL, 5000, &result);
-    }
+  // The host destroys its window; returns once it has.
+  void destroy_window() {
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(window_, WM_CLOSE, 0, 0, SMTO_NORMAL, 5000, &result);
+  }
 
-    // The saver's exit status and how long after the call it ended, if it did within the time.
-    struct Exit {
-        DWORD status = 0;
-        Milliseconds after{};
-    };
-    std::optional<Exit> wait_for_saver_exit(Milliseconds timeout)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        if (WaitForSingleObject(saver_.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
-            return std::nullopt;
-        Exit exit;
-        exit.after = std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
-        GetExitCodeProcess(saver_.get(), &exit.status);
-        return exit;
-    }
+  // The saver's exit status and how long after the call it ended, if it did within the time.
+  struct Exit {
+    DWORD status = 0;
+    Milliseconds after{};
+  };
+  std::optional<Exit> wait_for_saver_exit(Milliseconds timeout) {
+    const auto start = std::chrono::steady_clock::now();
+    if (WaitForSingleObject(saver_.get(), static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0) return std::nullopt;
+    Exit exit;
+    exit.after = std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now() - start);
+    GetExitCodeProcess(saver_.get(), &exit.status);
+    return exit;
+  }
 
-private:
-    ChildProcess host_;
-    HWND window_ = nullptr; // not owned: the host's
-    UniqueHandle saver_;
-    DWORD saver_id_ = 0;
+ private:
+  ChildProcess host_;
+  HWND window_ = nullptr;  // not owned: the host's
+  UniqueHandle saver_;
+  DWORD saver_id_ = 0;
 };
 
 // The host's client area as the screen shows it.
-std::vector<std::uint8_t> host_area_on_screen(HWND host)
-{
-    POINT origin{0, 0};
-    ClientToScreen(host, &origin);
-    return capture_screen(RECT{origin.x, origin.y, origin.x + kHostWidth, origin.y + kHostHeight}).bytes;
+std::vector<std::uint8_t> host_area_on_screen(HWND host) {
+  POINT origin{0, 0};
+  ClientToScreen(host, &origin);
+  return capture_screen(RECT{origin.x, origin.y, origin.x + kHostWidth, origin.y + kHostHeight}).bytes;
 }
 
 // The top-left 152 x 112 pixels of the 40 preview frames of the style.
-std::vector<std::vector<std::uint8_t>> expected_host_areas(render::Style style)
-{
-    std::vector<std::vector<std::uint8_t>> areas;
-    for (const flag_frames::Frame& frame : flag_frames::RenderedFrames(style, flag_frames::Kind::preview))
-        areas.push_back(flag_frames::TopLeft(frame, kHostWidth, kHostHeight));
-    return areas;
+std::vector<std::vector<std::uint8_t>> expected_host_areas(render::Style style) {
+  std::vector<std::vector<std::uint8_t>> areas;
+  for (const flag_frames::Frame& frame : flag_frames::RenderedFrames(style, flag_frames::Kind::preview))
+    areas.push_back(flag_frames::TopLeft(frame, kHostWidth, kHostHeight));
+  return areas;
 }
 
 // Grabs the host's area until it shows one of the frames and then until it shows another; a grab
@@ -117,120 +108,112 @@ std::vector<std::vector<std::uint8_t>> expected_host_areas(render::Style style)
 // is not enough. Between grabs wait_until pauses 10 ms; a grab of the small area takes a few ms
 // more. Returns the frames seen (numbers 1 to 40), at most two.
 std::vector<int> preview_frames_seen(HWND host, const std::vector<std::vector<std::uint8_t>>& areas,
-                                     Milliseconds timeout)
-{
-    std::vector<int> seen;
-    wait_until(
-        [&] {
-            const int frame = flag_frames::MatchingFrame(areas, host_area_on_screen(host));
-            if (frame != 0 && (seen.empty() || seen.back() != frame))
-                seen.push_back(frame);
-            return seen.size() >= 2;
-        },
-        timeout);
-    return seen;
+                                     Milliseconds timeout) {
+  std::vector<int> seen;
+  wait_until(
+      [&] {
+        const int frame = flag_frames::MatchingFrame(areas, host_area_on_screen(host));
+        if (frame != 0 && (seen.empty() || seen.back() != frame)) seen.push_back(frame);
+        return seen.size() >= 2;
+      },
+      timeout);
+  return seen;
 }
 
 class PreviewOnScreen : public DesktopTest {};
 
 struct StyleCase {
-    const char* name;
-    std::optional<std::string> stored_style;
-    render::Style drawn;
+  const char* name;
+  std::optional<std::string> stored_style;
+  render::Style drawn;
 };
 void PrintTo(const StyleCase& style_case, std::ostream* out) { *out << style_case.name; }
 
 class PreviewStyleOnScreen : public PreviewOnScreen, public ::testing::WithParamInterface<StyleCase> {};
 
-TEST_P(PreviewStyleOnScreen, p_draws_the_style_into_the_host_and_ends_within_100_ms_of_the_host_window_going)
-{
-    const ScopedSetting style("Zavirok_tip", GetParam().stored_style);
-    const auto areas = expected_host_areas(GetParam().drawn);
+TEST_P(PreviewStyleOnScreen, p_draws_the_style_into_the_host_and_ends_within_100_ms_of_the_host_window_going) {
+  const ScopedSetting style("Zavirok_tip", GetParam().stored_style);
+  const auto areas = expected_host_areas(GetParam().drawn);
 
-    PreviewHost host("/p");
-    ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
-    const std::vector<int> seen = preview_frames_seen(host.window(), areas, 10s);
-    EXPECT_GE(seen.size(), 1u) << "the host's area never showed a preview frame of the style";
-    EXPECT_GE(seen.size(), 2u) << "the preview did not move";
-    EXPECT_EQ(visible_windows_of(host.saver_id()), std::vector<HWND>{}) << "the saver showed a window";
-    ASSERT_TRUE(host.saver_running());
+  PreviewHost host("/p");
+  ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
+  const std::vector<int> seen = preview_frames_seen(host.window(), areas, 10s);
+  EXPECT_GE(seen.size(), 1u) << "the host's area never showed a preview frame of the style";
+  EXPECT_GE(seen.size(), 2u) << "the preview did not move";
+  EXPECT_EQ(visible_windows_of(host.saver_id()), std::vector<HWND>{}) << "the saver showed a window";
+  ASSERT_TRUE(host.saver_running());
 
-    host.destroy_window();
-    const auto exit = host.wait_for_saver_exit(5s);
-    ASSERT_TRUE(exit.has_value()) << "the saver did not end within 5 s of the host window going";
-    EXPECT_EQ(exit->status, 0u);
-    EXPECT_LE(exit->after.count(), 100) << "the saver ended " << exit->after.count() << " ms after the host window";
+  host.destroy_window();
+  const auto exit = host.wait_for_saver_exit(5s);
+  ASSERT_TRUE(exit.has_value()) << "the saver did not end within 5 s of the host window going";
+  EXPECT_EQ(exit->status, 0u);
+  EXPECT_LE(exit->after.count(), 100) << "the saver ended " << exit->after.count() << " ms after the host window";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, PreviewStyleOnScreen,
-    ::testing::Values(StyleCase{"red_green_stored", std::string("Red-Green"), render::Style::red_green},
-                      StyleCase{"nothing_stored", std::nullopt, render::Style::white_red_white}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, PreviewStyleOnScreen,
+                         ::testing::Values(StyleCase{"red_green_stored", std::string("Red-Green"),
+                                                     render::Style::red_green},
+                                           StyleCase{"nothing_stored", std::nullopt, render::Style::white_red_white}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
-TEST_F(PreviewOnScreen, c_with_a_handle_previews_and_shows_no_dialog)
-{
-    const ScopedSetting style("Zavirok_tip", std::nullopt);
-    PreviewHost host("/c");
-    ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
-    EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::Style::white_red_white), 10s).size(), 1u)
-        << "the host's area never showed a preview frame";
-    EXPECT_EQ(visible_windows_of(host.saver_id()), std::vector<HWND>{}) << "the saver showed a window";
-    host.destroy_window();
-    const auto exit = host.wait_for_saver_exit(5s);
-    ASSERT_TRUE(exit.has_value());
-    EXPECT_EQ(exit->status, 0u);
+TEST_F(PreviewOnScreen, c_with_a_handle_previews_and_shows_no_dialog) {
+  const ScopedSetting style("Zavirok_tip", std::nullopt);
+  PreviewHost host("/c");
+  ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
+  EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::Style::white_red_white), 10s).size(), 1u)
+      << "the host's area never showed a preview frame";
+  EXPECT_EQ(visible_windows_of(host.saver_id()), std::vector<HWND>{}) << "the saver showed a window";
+  host.destroy_window();
+  const auto exit = host.wait_for_saver_exit(5s);
+  ASSERT_TRUE(exit.has_value());
+  EXPECT_EQ(exit->status, 0u);
 }
 
-TEST_F(PreviewOnScreen, a_second_preview_while_one_runs_ends_at_once_with_status_0)
-{
-    const ScopedSetting style("Zavirok_tip", std::nullopt);
-    const auto areas = expected_host_areas(render::Style::white_red_white);
-    PreviewHost host("/p");
-    ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
-    ASSERT_GE(preview_frames_seen(host.window(), areas, 10s).size(), 1u);
+TEST_F(PreviewOnScreen, a_second_preview_while_one_runs_ends_at_once_with_status_0) {
+  const ScopedSetting style("Zavirok_tip", std::nullopt);
+  const auto areas = expected_host_areas(render::Style::white_red_white);
+  PreviewHost host("/p");
+  ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
+  ASSERT_GE(preview_frames_seen(host.window(), areas, 10s).size(), 1u);
 
-    SaverProcess second("/p " + std::to_string(reinterpret_cast<std::uintptr_t>(host.window())));
-    EXPECT_EQ(second.wait_for_exit(3s), std::optional<DWORD>(0));
-    EXPECT_TRUE(host.saver_running()) << "the first preview ended";
-    EXPECT_GE(preview_frames_seen(host.window(), areas, 5s).size(), 2u) << "the first preview stopped drawing";
+  SaverProcess second("/p " + std::to_string(reinterpret_cast<std::uintptr_t>(host.window())));
+  EXPECT_EQ(second.wait_for_exit(3s), std::optional<DWORD>(0));
+  EXPECT_TRUE(host.saver_running()) << "the first preview ended";
+  EXPECT_GE(preview_frames_seen(host.window(), areas, 5s).size(), 2u) << "the first preview stopped drawing";
 }
 
-TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_with_status_0_without_drawing)
-{
-    // Another process holds the event "a", not signalled, as a running preview does.
-    const UniqueHandle guard(CreateEventA(nullptr, FALSE, FALSE, "a"));
-    ASSERT_NE(guard.get(), nullptr);
-    const ScopedSetting style("Zavirok_tip", std::nullopt);
-    PreviewHost host("/p");
-    ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
-    const auto exit = host.wait_for_saver_exit(3s);
-    ASSERT_TRUE(exit.has_value()) << "the saver did not end within 3 s";
-    EXPECT_EQ(exit->status, 0u);
-    EXPECT_EQ(flag_frames::MatchingFrame(expected_host_areas(render::Style::white_red_white),
-                                         host_area_on_screen(host.window())),
-              0)
-        << "the host shows a preview frame";
+TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_with_status_0_without_drawing) {
+  // Another process holds the event "a", not signalled, as a running preview does.
+  const UniqueHandle guard(CreateEventA(nullptr, FALSE, FALSE, "a"));
+  ASSERT_NE(guard.get(), nullptr);
+  const ScopedSetting style("Zavirok_tip", std::nullopt);
+  PreviewHost host("/p");
+  ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
+  const auto exit = host.wait_for_saver_exit(3s);
+  ASSERT_TRUE(exit.has_value()) << "the saver did not end within 3 s";
+  EXPECT_EQ(exit->status, 0u);
+  EXPECT_EQ(flag_frames::MatchingFrame(expected_host_areas(render::Style::white_red_white),
+                                       host_area_on_screen(host.window())),
+            0)
+      << "the host shows a preview frame";
 }
 
 // A window this test made and destroyed: a handle that is not a window any more.
-std::string handle_of_a_destroyed_window()
-{
-    HWND window = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
-                                  GetModuleHandleA(nullptr), nullptr);
-    const std::string handle = std::to_string(reinterpret_cast<std::uintptr_t>(window));
-    DestroyWindow(window);
-    return handle;
+std::string handle_of_a_destroyed_window() {
+  HWND window = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  const std::string handle = std::to_string(reinterpret_cast<std::uintptr_t>(window));
+  DestroyWindow(window);
+  return handle;
 }
 
-TEST_F(PreviewOnScreen, a_handle_that_is_not_a_window_ends_at_once_with_status_0)
-{
-    for (const std::string& handle : {handle_of_a_destroyed_window(), std::string("0")}) {
-        SaverProcess saver("/p " + handle);
-        EXPECT_EQ(saver.wait_for_exit(3s), std::optional<DWORD>(0)) << "handle " << handle;
-        EXPECT_EQ(saver.visible_windows(), std::vector<HWND>{}) << "handle " << handle;
-    }
+TEST_F(PreviewOnScreen, a_handle_that_is_not_a_window_ends_at_once_with_status_0) {
+  for (const std::string& handle : {handle_of_a_destroyed_window(), std::string("0")}) {
+    SaverProcess saver("/p " + handle);
+    EXPECT_EQ(saver.wait_for_exit(3s), std::optional<DWORD>(0)) << "handle " << handle;
+    EXPECT_EQ(saver.visible_windows(), std::vector<HWND>{}) << "handle " << handle;
+  }
 }
 
-} // namespace
-} // namespace zavirok::e2e
+}  // namespace
+}  // namespace zavirok::e2e

@@ -21,222 +21,198 @@ using namespace std::chrono_literals;
 constexpr const char* kValueNames[] = {"Zavirok_x", "Zavirok_y", "Zavirok_speed", "Zavirok_tip"};
 constexpr RECT kFrameArea{140, 120, 140 + 550, 120 + 340};
 
-void write_dword_setting(const char* name, DWORD value)
-{
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
-              ERROR_SUCCESS);
-    RegCloseKey(key);
+void write_dword_setting(const char* name, DWORD value) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  EXPECT_EQ(RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value),
+            ERROR_SUCCESS);
+  RegCloseKey(key);
 }
 
 // The type of a stored value; REG_NONE when it is missing.
-DWORD setting_type(const char* name)
-{
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return REG_NONE;
-    DWORD type = REG_NONE;
-    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS)
-        type = REG_NONE;
-    RegCloseKey(key);
-    return type;
+DWORD setting_type(const char* name) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, KEY_READ, &key) != ERROR_SUCCESS) return REG_NONE;
+  DWORD type = REG_NONE;
+  if (RegQueryValueExA(key, name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) type = REG_NONE;
+  RegCloseKey(key);
+  return type;
 }
 
 // The key with a DACL: an empty one refuses everyone, a null one lets everyone in.
-bool set_key_dacl(bool empty)
-{
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-        return false;
-    SECURITY_DESCRIPTOR descriptor;
-    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
-    ACL acl;
-    InitializeAcl(&acl, sizeof acl, ACL_REVISION);
-    SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &acl : nullptr, FALSE);
-    const LONG result = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
+bool set_key_dacl(bool empty) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  SECURITY_DESCRIPTOR descriptor;
+  InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+  ACL acl;
+  InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+  SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &acl : nullptr, FALSE);
+  const LONG result = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor);
+  RegCloseKey(key);
+  return result == ERROR_SUCCESS;
 }
 
-std::string window_text(HWND window)
-{
-    char text[512] = {};
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        nullptr);
-    return text;
+std::string window_text(HWND window) {
+  char text[512] = {};
+  SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, nullptr);
+  return text;
 }
 
 // A message box of the program: its text, then dismissed with its OK button. Polled every 10 ms.
-std::optional<std::string> dismiss_message_box(Milliseconds timeout)
-{
-    HWND box = nullptr;
-    if (!wait_until([&] { return (box = FindWindowA("#32770", "Zavirok")) != nullptr; }, timeout))
-        return std::nullopt;
-    pump_messages_for(200ms);
-    const std::string text = window_text(GetDlgItem(box, 0xFFFF));
-    PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-    return text;
+std::optional<std::string> dismiss_message_box(Milliseconds timeout) {
+  HWND box = nullptr;
+  if (!wait_until([&] { return (box = FindWindowA("#32770", "Zavirok")) != nullptr; }, timeout)) return std::nullopt;
+  pump_messages_for(200ms);
+  const std::string text = window_text(GetDlgItem(box, 0xFFFF));
+  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  return text;
 }
 
 // Pixels of the frame whose green clearly outweighs red and blue: only Red-Green draws them.
-int green_pixels_in_frame()
-{
-    const ScreenPixels pixels = capture_screen(kFrameArea);
-    int green = 0;
-    for (int y = kFrameArea.top; y < kFrameArea.bottom; ++y)
-        for (int x = kFrameArea.left; x < kFrameArea.right; ++x) {
-            const std::uint32_t rgb = pixels.rgb_at(x, y);
-            const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-            if (g > r + 64 && g > b + 64)
-                ++green;
-        }
-    return green;
+int green_pixels_in_frame() {
+  const ScreenPixels pixels = capture_screen(kFrameArea);
+  int green = 0;
+  for (int y = kFrameArea.top; y < kFrameArea.bottom; ++y)
+    for (int x = kFrameArea.left; x < kFrameArea.right; ++x) {
+      const std::uint32_t rgb = pixels.rgb_at(x, y);
+      const int r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+      if (g > r + 64 && g > b + 64) ++green;
+    }
+  return green;
 }
 
 // Each test starts with no settings stored and an open key, and leaves it so.
 class Settings : public DesktopTest {
-protected:
-    void SetUp() override
-    {
-        DesktopTest::SetUp();
-        clear();
-    }
-    void TearDown() override
-    {
-        clear();
-        DesktopTest::TearDown();
-    }
-    static void clear()
-    {
-        set_key_dacl(false);
-        for (const char* name : kValueNames)
-            delete_setting(name);
-    }
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    clear();
+  }
+  void TearDown() override {
+    clear();
+    DesktopTest::TearDown();
+  }
+  static void clear() {
+    set_key_dacl(false);
+    for (const char* name : kValueNames) delete_setting(name);
+  }
 };
 
-TEST_F(Settings, stored_position_places_the_dialog_and_is_written_back)
-{
-    write_setting("Zavirok_x", "400");
-    write_setting("Zavirok_y", "250");
-    SaverProcess saver("");
-    const HWND form = saver.wait_for_visible_window(10s);
-    ASSERT_NE(form, nullptr) << "no dialog within 10 s";
-    const WindowFacts facts = facts_of(form);
-    EXPECT_EQ(facts.rect.left, 400);
-    EXPECT_EQ(facts.rect.top, 250);
-    PostMessageA(form, WM_CLOSE, 0, 0);
-    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
-    EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("400"));
-    EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("250"));
-    EXPECT_EQ(read_setting("Zavirok_speed"), std::nullopt) << "closing the dialog stores no speed";
+TEST_F(Settings, stored_position_places_the_dialog_and_is_written_back) {
+  write_setting("Zavirok_x", "400");
+  write_setting("Zavirok_y", "250");
+  SaverProcess saver("");
+  const HWND form = saver.wait_for_visible_window(10s);
+  ASSERT_NE(form, nullptr) << "no dialog within 10 s";
+  const WindowFacts facts = facts_of(form);
+  EXPECT_EQ(facts.rect.left, 400);
+  EXPECT_EQ(facts.rect.top, 250);
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("400"));
+  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("250"));
+  EXPECT_EQ(read_setting("Zavirok_speed"), std::nullopt) << "closing the dialog stores no speed";
 }
 
-TEST_F(Settings, a_dialog_closed_while_minimized_stores_where_it_stood_before)
-{
-    write_setting("Zavirok_x", "400");
-    write_setting("Zavirok_y", "250");
-    SaverProcess saver("");
-    const HWND form = saver.wait_for_visible_window(10s);
-    ASSERT_NE(form, nullptr) << "no dialog within 10 s";
-    SendMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    ASSERT_TRUE(IsIconic(form));
-    PostMessageA(form, WM_CLOSE, 0, 0);
-    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
-    EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("400"));
-    EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("250"));
+TEST_F(Settings, a_dialog_closed_while_minimized_stores_where_it_stood_before) {
+  write_setting("Zavirok_x", "400");
+  write_setting("Zavirok_y", "250");
+  SaverProcess saver("");
+  const HWND form = saver.wait_for_visible_window(10s);
+  ASSERT_NE(form, nullptr) << "no dialog within 10 s";
+  SendMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(IsIconic(form));
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("400"));
+  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("250"));
 }
 
-TEST_F(Settings, stored_red_green_style_draws_green_and_the_default_does_not)
-{
-    for (const bool red_green : {true, false}) {
-        SCOPED_TRACE(red_green ? "Red-Green stored" : "nothing stored");
-        if (red_green)
-            write_setting("Zavirok_tip", "Red-Green");
-        else
-            delete_setting("Zavirok_tip");
-        SaverProcess saver("/s");
-        ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
-        pump_messages_for(1000ms);
-        const int green = green_pixels_in_frame();
-        if (red_green)
-            EXPECT_GT(green, 1000);
-        else
-            EXPECT_EQ(green, 0);
-        press_key(VK_ESCAPE);
-        EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
-    }
-}
-
-TEST_F(Settings, speed_stored_as_a_number_shows_the_registry_error_and_ends_with_status_1)
-{
-    write_dword_setting("Zavirok_speed", 20);
-    SaverProcess saver("/s");
-    EXPECT_EQ(dismiss_message_box(10s), std::optional<std::string>("Error on work with registry"));
-    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
-    EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("300"));
-    EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("300"));
-    EXPECT_EQ(setting_type("Zavirok_speed"), static_cast<DWORD>(REG_DWORD)) << "the load changes nothing";
-    EXPECT_EQ(current_display_mode(), mode_at_start_);
-}
-
-TEST_F(Settings, saver_run_leaves_the_edges_of_the_full_screen_form)
-{
-    write_setting("Zavirok_x", "123");
-    write_setting("Zavirok_y", "45");
+TEST_F(Settings, stored_red_green_style_draws_green_and_the_default_does_not) {
+  for (const bool red_green : {true, false}) {
+    SCOPED_TRACE(red_green ? "Red-Green stored" : "nothing stored");
+    if (red_green)
+      write_setting("Zavirok_tip", "Red-Green");
+    else
+      delete_setting("Zavirok_tip");
     SaverProcess saver("/s");
     ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
-    ASSERT_TRUE(wait_until([&] { return saver.running() && GetForegroundWindow() != nullptr; }, 3s));
-    pump_messages_for(300ms);
-    press_key(VK_ESCAPE);
-    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
-    EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("0"));
-    EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("0"));
-}
-
-TEST_F(Settings, refused_switch_writes_the_loaded_position)
-{
-    write_setting("Zavirok_x", "123");
-    write_setting("Zavirok_y", "45");
-    SaverProcess saver("/x");
-    EXPECT_EQ(saver.wait_for_exit(10s), std::optional<DWORD>(0));
-    EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("123"));
-    EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("45"));
-    EXPECT_EQ(setting_type("Zavirok_x"), static_cast<DWORD>(REG_SZ));
-}
-
-TEST_F(Settings, locked_key_gives_the_defaults_and_the_failed_write_is_shown_while_the_desktop_is_given_back)
-{
-    write_setting("Zavirok_tip", "Red-Green");
-    ASSERT_TRUE(set_key_dacl(true));
-    HKEY probe = nullptr;
-    const LONG opened =
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe, nullptr);
-    if (opened == ERROR_SUCCESS)
-        RegCloseKey(probe);
-    ASSERT_EQ(opened, ERROR_ACCESS_DENIED) << "the key is not locked";
-
-    StandInTaskbar taskbar(Visibility::shown);
-    SaverProcess saver("/s");
-    ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
-    EXPECT_TRUE(wait_until([&] { return !taskbar.visible(); }, 3s));
     pump_messages_for(1000ms);
-    EXPECT_EQ(green_pixels_in_frame(), 0) << "the stored Red-Green was read through the locked key";
-    ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() != nullptr; }, 3s));
+    const int green = green_pixels_in_frame();
+    if (red_green)
+      EXPECT_GT(green, 1000);
+    else
+      EXPECT_EQ(green, 0);
     press_key(VK_ESCAPE);
-
-    EXPECT_EQ(dismiss_message_box(10s), std::optional<std::string>("Failed to set data for 'Zavirok_x'"));
-    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
-    EXPECT_TRUE(wait_until([&] { return taskbar.visible(); }, 3s)) << "the taskbar was not shown again";
-    EXPECT_EQ(taskbar.changes(), (std::vector<Visibility>{Visibility::hidden, Visibility::shown}));
-    EXPECT_EQ(current_display_mode(), mode_at_start_) << describe(current_display_mode());
-
-    ASSERT_TRUE(set_key_dacl(false));
-    EXPECT_EQ(read_setting("Zavirok_x"), std::nullopt);
-    EXPECT_EQ(read_setting("Zavirok_tip"), std::optional<std::string>("Red-Green"));
+    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+  }
 }
 
-} // namespace
-} // namespace zavirok::e2e
+TEST_F(Settings, speed_stored_as_a_number_shows_the_registry_error_and_ends_with_status_1) {
+  write_dword_setting("Zavirok_speed", 20);
+  SaverProcess saver("/s");
+  EXPECT_EQ(dismiss_message_box(10s), std::optional<std::string>("Error on work with registry"));
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("300"));
+  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("300"));
+  EXPECT_EQ(setting_type("Zavirok_speed"), static_cast<DWORD>(REG_DWORD)) << "the load changes nothing";
+  EXPECT_EQ(current_display_mode(), mode_at_start_);
+}
+
+TEST_F(Settings, saver_run_leaves_the_edges_of_the_full_screen_form) {
+  write_setting("Zavirok_x", "123");
+  write_setting("Zavirok_y", "45");
+  SaverProcess saver("/s");
+  ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
+  ASSERT_TRUE(wait_until([&] { return saver.running() && GetForegroundWindow() != nullptr; }, 3s));
+  pump_messages_for(300ms);
+  press_key(VK_ESCAPE);
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("0"));
+  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("0"));
+}
+
+TEST_F(Settings, refused_switch_writes_the_loaded_position) {
+  write_setting("Zavirok_x", "123");
+  write_setting("Zavirok_y", "45");
+  SaverProcess saver("/x");
+  EXPECT_EQ(saver.wait_for_exit(10s), std::optional<DWORD>(0));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("123"));
+  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("45"));
+  EXPECT_EQ(setting_type("Zavirok_x"), static_cast<DWORD>(REG_SZ));
+}
+
+TEST_F(Settings, locked_key_gives_the_defaults_and_the_failed_write_is_shown_while_the_desktop_is_given_back) {
+  write_setting("Zavirok_tip", "Red-Green");
+  ASSERT_TRUE(set_key_dacl(true));
+  HKEY probe = nullptr;
+  const LONG opened =
+      RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe, nullptr);
+  if (opened == ERROR_SUCCESS) RegCloseKey(probe);
+  ASSERT_EQ(opened, ERROR_ACCESS_DENIED) << "the key is not locked";
+
+  StandInTaskbar taskbar(Visibility::shown);
+  SaverProcess saver("/s");
+  ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
+  EXPECT_TRUE(wait_until([&] { return !taskbar.visible(); }, 3s));
+  pump_messages_for(1000ms);
+  EXPECT_EQ(green_pixels_in_frame(), 0) << "the stored Red-Green was read through the locked key";
+  ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() != nullptr; }, 3s));
+  press_key(VK_ESCAPE);
+
+  EXPECT_EQ(dismiss_message_box(10s), std::optional<std::string>("Failed to set data for 'Zavirok_x'"));
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
+  EXPECT_TRUE(wait_until([&] { return taskbar.visible(); }, 3s)) << "the taskbar was not shown again";
+  EXPECT_EQ(taskbar.changes(), (std::vector<Visibility>{Visibility::hidden, Visibility::shown}));
+  EXPECT_EQ(current_display_mode(), mode_at_start_) << describe(current_display_mode());
+
+  ASSERT_TRUE(set_key_dacl(false));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::nullopt);
+  EXPECT_EQ(read_setting("Zavirok_tip"), std::optional<std::string>("Red-Green"));
+}
+
+}  // namespace
+}  // namespace zavirok::e2e

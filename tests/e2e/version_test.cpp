@@ -13,162 +13,149 @@ namespace zavirok::e2e {
 namespace {
 
 class VersionResource : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeA(saver_path().c_str(), &ignored);
-        ASSERT_GT(size, 0u) << "no version information in " << saver_path();
-        data_.resize(size);
-        ASSERT_TRUE(GetFileVersionInfoA(saver_path().c_str(), 0, size, data_.data()));
-    }
+ protected:
+  void SetUp() override {
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(saver_path().c_str(), &ignored);
+    ASSERT_GT(size, 0u) << "no version information in " << saver_path();
+    data_.resize(size);
+    ASSERT_TRUE(GetFileVersionInfoA(saver_path().c_str(), 0, size, data_.data()));
+  }
 
-    // The text of a string-table entry; "<missing>" when there is none.
-    std::string text(const std::string& name)
-    {
-        char* value = nullptr;
-        UINT length = 0;
-        const std::string path = "\\StringFileInfo\\041904B0\\" + name;
-        if (!VerQueryValueA(data_.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || value == nullptr)
-            return "<missing>";
-        return std::string(value, strnlen(value, length));
-    }
+  // The text of a string-table entry; "<missing>" when there is none.
+  std::string text(const std::string& name) {
+    char* value = nullptr;
+    UINT length = 0;
+    const std::string path = "\\StringFileInfo\\041904B0\\" + name;
+    if (!VerQueryValueA(data_.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || value == nullptr)
+      return "<missing>";
+    return std::string(value, strnlen(value, length));
+  }
 
-    std::vector<char> data_;
+  std::vector<char> data_;
 };
 
-TEST_F(VersionResource, fixed_part_says_1_0_0_1_for_a_windows_application)
-{
-    VS_FIXEDFILEINFO* fixed = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(data_.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-    ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
-    EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
-    EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
-    EXPECT_EQ(fixed->dwFileFlags, 0u);
-    EXPECT_EQ(fixed->dwFileOS, 0x4u);
-    EXPECT_EQ(fixed->dwFileType, 0x1u);
-    EXPECT_EQ(fixed->dwFileSubtype, 0u);
-    EXPECT_EQ(fixed->dwFileDateMS, 0u);
-    EXPECT_EQ(fixed->dwFileDateLS, 0u);
+TEST_F(VersionResource, fixed_part_says_1_0_0_1_for_a_windows_application) {
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueA(data_.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  ASSERT_EQ(length, sizeof(VS_FIXEDFILEINFO));
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0x00000001u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0x00000001u);
+  EXPECT_EQ(fixed->dwFileFlagsMask, 0x3Fu);
+  EXPECT_EQ(fixed->dwFileFlags, 0u);
+  EXPECT_EQ(fixed->dwFileOS, 0x4u);
+  EXPECT_EQ(fixed->dwFileType, 0x1u);
+  EXPECT_EQ(fixed->dwFileSubtype, 0u);
+  EXPECT_EQ(fixed->dwFileDateMS, 0u);
+  EXPECT_EQ(fixed->dwFileDateLS, 0u);
 }
 
-TEST_F(VersionResource, translation_is_russian_in_unicode)
-{
-    WORD* translation = nullptr;
-    UINT length = 0;
-    ASSERT_TRUE(VerQueryValueA(data_.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
-    ASSERT_EQ(length, 4u);
-    EXPECT_EQ(translation[0], 0x0419);
-    EXPECT_EQ(translation[1], 1200);
+TEST_F(VersionResource, translation_is_russian_in_unicode) {
+  WORD* translation = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(
+      VerQueryValueA(data_.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
+  ASSERT_EQ(length, 4u);
+  EXPECT_EQ(translation[0], 0x0419);
+  EXPECT_EQ(translation[1], 1200);
 }
 
-TEST_F(VersionResource, string_table_holds_every_entry)
-{
-    const struct {
-        const char* name;
-        const char* value;
-    } entries[] = {
-        {"FileDescription", "Application"},
-        {"FileVersion", "1.0.0.1"},
-        {"InternalName", "Zavirok"},
-        {"LegalTrademarks", ""},
-        {"OriginalFilename", "Zavirok.scr"},
-        {"ProductName", "ScreenSaver Zavirok"},
-        {"ProductVersion", "1, 0, 0, 0"},
-        {"Comments", "ScreenSaver for Windows"},
-        {"PrivateBuild", ""},
-        {"SpecialBuild", ""},
-    };
-    for (const auto& entry : entries)
-        EXPECT_EQ(text(entry.name), entry.value) << entry.name;
+TEST_F(VersionResource, string_table_holds_every_entry) {
+  const struct {
+    const char* name;
+    const char* value;
+  } entries[] = {
+      {"FileDescription", "Application"},
+      {"FileVersion", "1.0.0.1"},
+      {"InternalName", "Zavirok"},
+      {"LegalTrademarks", ""},
+      {"OriginalFilename", "Zavirok.scr"},
+      {"ProductName", "ScreenSaver Zavirok"},
+      {"ProductVersion", "1, 0, 0, 0"},
+      {"Comments", "ScreenSaver for Windows"},
+      {"PrivateBuild", ""},
+      {"SpecialBuild", ""},
+  };
+  for (const auto& entry : entries) EXPECT_EQ(text(entry.name), entry.value) << entry.name;
 }
 
 // The resources as the loader sees them: the version under language 0x0409, and one icon group
 // MAINICON with a single 32 x 32 image of 16 colours.
 class ExecutableResources : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        module_ = LoadLibraryExA(saver_path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        ASSERT_NE(module_, nullptr) << "cannot load " << saver_path() << " as data";
-    }
-    void TearDown() override
-    {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
-    }
+ protected:
+  void SetUp() override {
+    module_ = LoadLibraryExA(saver_path().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module_, nullptr) << "cannot load " << saver_path() << " as data";
+  }
+  void TearDown() override {
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
 
-    static BOOL CALLBACK count_name(HMODULE, LPCSTR, LPSTR, LONG_PTR counter)
-    {
-        ++*reinterpret_cast<int*>(counter);
-        return TRUE;
-    }
-    int count(LPCSTR type)
-    {
-        int names = 0;
-        EnumResourceNamesA(module_, type, count_name, reinterpret_cast<LONG_PTR>(&names));
-        return names;
-    }
+  static BOOL CALLBACK count_name(HMODULE, LPCSTR, LPSTR, LONG_PTR counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+  }
+  int count(LPCSTR type) {
+    int names = 0;
+    EnumResourceNamesA(module_, type, count_name, reinterpret_cast<LONG_PTR>(&names));
+    return names;
+  }
 
-    HMODULE module_ = nullptr;
+  HMODULE module_ = nullptr;
 };
 
 constexpr WORD english_us = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 
-TEST_F(ExecutableResources, version_is_stored_under_language_0409)
-{
-    EXPECT_NE(FindResourceExA(module_, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1), english_us), nullptr);
-    EXPECT_EQ(count(MAKEINTRESOURCEA(16)), 1);
+TEST_F(ExecutableResources, version_is_stored_under_language_0409) {
+  EXPECT_NE(FindResourceExA(module_, MAKEINTRESOURCEA(16), MAKEINTRESOURCEA(1), english_us), nullptr);
+  EXPECT_EQ(count(MAKEINTRESOURCEA(16)), 1);
 }
 
 #pragma pack(push, 2)
 struct IconGroupHeader {
-    WORD reserved;
-    WORD type;
-    WORD count;
+  WORD reserved;
+  WORD type;
+  WORD count;
 };
 struct IconGroupEntry {
-    BYTE width;
-    BYTE height;
-    BYTE colours;
-    BYTE reserved;
-    WORD planes;
-    WORD bits;
-    DWORD bytes;
-    WORD id;
+  BYTE width;
+  BYTE height;
+  BYTE colours;
+  BYTE reserved;
+  WORD planes;
+  WORD bits;
+  DWORD bytes;
+  WORD id;
 };
 #pragma pack(pop)
 
-TEST_F(ExecutableResources, one_icon_group_mainicon_with_one_32x32_image_of_4_bits)
-{
-    EXPECT_EQ(count(MAKEINTRESOURCEA(14)), 1) << "icon groups";
-    EXPECT_EQ(count(MAKEINTRESOURCEA(3)), 1) << "icon images";
-    HRSRC group = FindResourceExA(module_, MAKEINTRESOURCEA(14), "MAINICON", english_us);
-    ASSERT_NE(group, nullptr) << "no icon group MAINICON";
-    const DWORD size = SizeofResource(module_, group);
-    ASSERT_EQ(size, sizeof(IconGroupHeader) + sizeof(IconGroupEntry));
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module_, group)));
-    ASSERT_NE(bytes, nullptr);
-    IconGroupHeader header;
-    IconGroupEntry entry;
-    std::memcpy(&header, bytes, sizeof header);
-    std::memcpy(&entry, bytes + sizeof header, sizeof entry);
-    EXPECT_EQ(header.type, 1);
-    ASSERT_EQ(header.count, 1);
-    EXPECT_EQ(entry.width, 32);
-    EXPECT_EQ(entry.height, 32);
-    EXPECT_EQ(entry.colours, 16);
-    EXPECT_EQ(entry.bits, 4);
-    HRSRC image = FindResourceA(module_, MAKEINTRESOURCEA(entry.id), MAKEINTRESOURCEA(3));
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(SizeofResource(module_, image), entry.bytes);
+TEST_F(ExecutableResources, one_icon_group_mainicon_with_one_32x32_image_of_4_bits) {
+  EXPECT_EQ(count(MAKEINTRESOURCEA(14)), 1) << "icon groups";
+  EXPECT_EQ(count(MAKEINTRESOURCEA(3)), 1) << "icon images";
+  HRSRC group = FindResourceExA(module_, MAKEINTRESOURCEA(14), "MAINICON", english_us);
+  ASSERT_NE(group, nullptr) << "no icon group MAINICON";
+  const DWORD size = SizeofResource(module_, group);
+  ASSERT_EQ(size, sizeof(IconGroupHeader) + sizeof(IconGroupEntry));
+  const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module_, group)));
+  ASSERT_NE(bytes, nullptr);
+  IconGroupHeader header;
+  IconGroupEntry entry;
+  std::memcpy(&header, bytes, sizeof header);
+  std::memcpy(&entry, bytes + sizeof header, sizeof entry);
+  EXPECT_EQ(header.type, 1);
+  ASSERT_EQ(header.count, 1);
+  EXPECT_EQ(entry.width, 32);
+  EXPECT_EQ(entry.height, 32);
+  EXPECT_EQ(entry.colours, 16);
+  EXPECT_EQ(entry.bits, 4);
+  HRSRC image = FindResourceA(module_, MAKEINTRESOURCEA(entry.id), MAKEINTRESOURCEA(3));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(SizeofResource(module_, image), entry.bytes);
 }
 
-} // namespace
-} // namespace zavirok::e2e
+}  // namespace
+}  // namespace zavirok::e2e

@@ -46,17 +46,15 @@ TEST_P(ExporterFrames, the_40_frames_of_the_bgr_output_are_the_in_process_frames
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, ExporterFrames,
-    ::testing::Values(
-        ExporterCase{"full_screen_red_green", "--style red-green", render::Style::red_green,
-                     flag_frames::Kind::full_screen},
-        ExporterCase{"full_screen_white_red_white", "--style white-red-white", render::Style::white_red_white,
-                     flag_frames::Kind::full_screen},
-        ExporterCase{"preview_red_green", "--style red-green --preview", render::Style::red_green,
-                     flag_frames::Kind::preview},
-        ExporterCase{"preview_white_red_white", "--style white-red-white --preview",
-                     render::Style::white_red_white, flag_frames::Kind::preview}),
-    [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(Styles, ExporterFrames,
+                         ::testing::Values(ExporterCase{"full_screen_red_green", "--style red-green",
+                                                        render::Style::red_green, flag_frames::Kind::full_screen},
+                                           ExporterCase{"full_screen_white_red_white", "--style white-red-white",
+                                                        render::Style::white_red_white, flag_frames::Kind::full_screen},
+                                           ExporterCase{"preview_red_green", "--style red-green --preview",
+                                                        render::Style::red_green, flag_frames::Kind::preview},
+                                           ExporterCase{"preview_white_red_white", "--style white-red-white --preview",
+                                                        render::Style::white_red_white, flag_frames::Kind::preview}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST(OrnamentGrid, the_off_centre_pair_sits_in_the_fifth_and_sixth_rows_of_each_
 
 TEST(OrnamentGrid, holds_the_22_cells_of_a_period_five_times_over) {
   const std::set<std::pair<int, int>> first_period = {
-      {5, 4},  {4, 5}, {6, 5}, {3, 6}, {7, 6}, {2, 7}, {8, 7},  {1, 8},  {5, 8},  {6, 8}, {9, 8},
-      {1, 9},  {4, 9}, {5, 9}, {9, 9}, {2, 10}, {8, 10}, {3, 11}, {7, 11}, {4, 12}, {6, 12}, {5, 13}};
+      {5, 4}, {4, 5}, {6, 5}, {3, 6}, {7, 6},  {2, 7},  {8, 7},  {1, 8},  {5, 8},  {6, 8},  {9, 8},
+      {1, 9}, {4, 9}, {5, 9}, {9, 9}, {2, 10}, {8, 10}, {3, 11}, {7, 11}, {4, 12}, {6, 12}, {5, 13}};
   ASSERT_EQ(first_period.size(), 22u);
   int marks = 0;
   for (int row = 4; row <= 53; ++row) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "render/flag.h"
 #include "frame_pixels.h"
+#include "render/flag.h"
 
 namespace render {
 namespace {
@@ -29,12 +29,12 @@ TEST(ClearFrameBlock, zeroes_exactly_its_block_and_leaves_the_rest_untouched) {
     ClearFrameBlock(frame, block.first_row, block.last_row, block.first_column, block.last_column);
     for (int y = 0; y < 340; ++y) {
       for (int x = 0; x < 550; ++x) {
-        const bool inside = y >= block.first_row && y <= block.last_row && x >= block.first_column &&
-                            x <= block.last_column;
+        const bool inside =
+            y >= block.first_row && y <= block.last_row && x >= block.first_column && x <= block.last_column;
         const Bgr expected = inside ? render_test::kBlack : Bgr{0x5A, 0x5A, 0x5A};
         ASSERT_EQ(PixelAt(frame, x, y), expected)
-            << "(" << x << ", " << y << ") after clearing rows " << block.first_row << "-"
-            << block.last_row << ", columns " << block.first_column << "-" << block.last_column;
+            << "(" << x << ", " << y << ") after clearing rows " << block.first_row << "-" << block.last_row
+            << ", columns " << block.first_column << "-" << block.last_column;
       }
     }
   }

@@ -19,18 +19,17 @@ struct TableEntry {
 
 TEST(WaveTables, hold_the_edge_entries_for_both_amplitude_pairs) {
   const TableEntry entries[] = {
-      {20, 10, true, 10, 20},  {20, 10, true, 20, -1},  {20, 10, true, 30, -20},
-      {20, 10, false, 10, 10}, {20, 10, false, 20, -1}, {20, 10, false, 28, -10},
-      {4, 3, true, 0, 0},      {4, 3, true, 1, 0},      {4, 3, true, 26, -4},
-      {4, 3, false, 20, -1},   {4, 3, false, 39, -1},
+      {20, 10, true, 10, 20},  {20, 10, true, 20, -1},   {20, 10, true, 30, -20}, {20, 10, false, 10, 10},
+      {20, 10, false, 20, -1}, {20, 10, false, 28, -10}, {4, 3, true, 0, 0},      {4, 3, true, 1, 0},
+      {4, 3, true, 26, -4},    {4, 3, false, 20, -1},    {4, 3, false, 39, -1},
   };
   for (const TableEntry& entry : entries) {
     WaveState state;
     state.BuildWaveTables(entry.amplitude_y, entry.amplitude_x);
     const WaveTable& table = entry.vertical ? state.WaveY : state.WaveX;
     EXPECT_EQ(table[static_cast<std::size_t>(entry.index)], entry.value)
-        << (entry.vertical ? "WaveY" : "WaveX") << "[" << entry.index << "] built with "
-        << entry.amplitude_y << ", " << entry.amplitude_x;
+        << (entry.vertical ? "WaveY" : "WaveX") << "[" << entry.index << "] built with " << entry.amplitude_y << ", "
+        << entry.amplitude_x;
   }
 }
 
@@ -63,7 +62,7 @@ TEST(WaveTables, another_amplitude_comes_from_the_formula) {
   EXPECT_EQ(state.WaveY[10], 7);
   EXPECT_EQ(state.WaveY[30], -7);
   EXPECT_EQ(state.WaveX[10], 50);
-  EXPECT_EQ(state.WaveX[5], 35);   // sin(pi/4) * 50 = 35.36
+  EXPECT_EQ(state.WaveX[5], 35);    // sin(pi/4) * 50 = 35.36
   EXPECT_EQ(state.WaveX[35], -36);  // negative non-integers go down
   if (std::numeric_limits<long double>::digits == 64) {
     EXPECT_EQ(state.WaveY[20], -1);

@@ -163,14 +163,13 @@ TEST_P(PreviewPasses, each_pass_shows_the_frame_the_renderer_gives_for_the_pass_
   EXPECT_EQ(program.desktop.message_boxes().size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Styles, PreviewPasses,
-    ::testing::Values(PassesCase{"Red-Green", render::Style::red_green, 1},
-                      PassesCase{"Red-Green", render::Style::red_green, 2},
-                      PassesCase{"Red-Green", render::Style::red_green, 45},
-                      PassesCase{nullptr, render::Style::white_red_white, 1},
-                      PassesCase{nullptr, render::Style::white_red_white, 2},
-                      PassesCase{nullptr, render::Style::white_red_white, 45}));
+INSTANTIATE_TEST_SUITE_P(Styles, PreviewPasses,
+                         ::testing::Values(PassesCase{"Red-Green", render::Style::red_green, 1},
+                                           PassesCase{"Red-Green", render::Style::red_green, 2},
+                                           PassesCase{"Red-Green", render::Style::red_green, 45},
+                                           PassesCase{nullptr, render::Style::white_red_white, 1},
+                                           PassesCase{nullptr, render::Style::white_red_white, 2},
+                                           PassesCase{nullptr, render::Style::white_red_white, 45}));
 
 struct StyleCase {
   const char* stored_style;
@@ -188,16 +187,15 @@ TEST_P(PreviewStyle, only_the_stored_name_Red_Green_draws_Red_Green) {
   EXPECT_EQ(host_pixels(), ExpectedPreview(GetParam().drawn).host_area_after(2));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StoredNames, PreviewStyle,
-    ::testing::Values(StyleCase{"Red-Green", render::Style::red_green},
-                      StyleCase{"White-Red-White", render::Style::white_red_white},
-                      StyleCase{"", render::Style::white_red_white},
-                      StyleCase{"red-green", render::Style::white_red_white},
-                      StyleCase{"Red-Green ", render::Style::white_red_white},
-                      StyleCase{"1", render::Style::white_red_white},
-                      StyleCase{"2", render::Style::white_red_white},
-                      StyleCase{"Blue", render::Style::white_red_white}));
+INSTANTIATE_TEST_SUITE_P(StoredNames, PreviewStyle,
+                         ::testing::Values(StyleCase{"Red-Green", render::Style::red_green},
+                                           StyleCase{"White-Red-White", render::Style::white_red_white},
+                                           StyleCase{"", render::Style::white_red_white},
+                                           StyleCase{"red-green", render::Style::white_red_white},
+                                           StyleCase{"Red-Green ", render::Style::white_red_white},
+                                           StyleCase{"1", render::Style::white_red_white},
+                                           StyleCase{"2", render::Style::white_red_white},
+                                           StyleCase{"Blue", render::Style::white_red_white}));
 
 // The style is read again after the host's device context is taken and before the first pass.
 struct ReadAgainCase {
@@ -232,12 +230,11 @@ TEST_P(PreviewStyleReadAgain, the_set_up_reads_the_stored_style_again_and_only_R
       << reads_in_set_up[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, PreviewStyleReadAgain,
-    ::testing::Values(ReadAgainCase{"White-Red-White", "Red-Green", render::Style::red_green},
-                      // Any other name leaves the style that start-up loaded.
-                      ReadAgainCase{"Red-Green", "White-Red-White", render::Style::red_green},
-                      ReadAgainCase{"White-Red-White", "Blue", render::Style::white_red_white}));
+INSTANTIATE_TEST_SUITE_P(Changes, PreviewStyleReadAgain,
+                         ::testing::Values(ReadAgainCase{"White-Red-White", "Red-Green", render::Style::red_green},
+                                           // Any other name leaves the style that start-up loaded.
+                                           ReadAgainCase{"Red-Green", "White-Red-White", render::Style::red_green},
+                                           ReadAgainCase{"White-Red-White", "Blue", render::Style::white_red_white}));
 
 // --- The loop in the journal -----------------------------------------------------------------------
 
@@ -305,7 +302,9 @@ TEST_P(PreviewHostGoes, between_passes_ends_the_loop_at_its_next_test_with_statu
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PreviewHostGoes, ::testing::Values(HostEnd::hidden, HostEnd::destroyed),
-                         [](const auto& test_case) { return test_case.param == HostEnd::hidden ? "hidden" : "destroyed"; });
+                         [](const auto& test_case) {
+                           return test_case.param == HostEnd::hidden ? "hidden" : "destroyed";
+                         });
 
 class PreviewLateHost : public Preview {
  protected:
@@ -399,7 +398,8 @@ TEST_P(PreviewNotAWindow, ends_at_once_with_status_0_without_drawing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Handles, PreviewNotAWindow,
-    ::testing::Values(NotAWindowCase{"never_a_window", false, [](ui::WindowHandle) { return std::string("/p 999999"); }},
+    ::testing::Values(NotAWindowCase{"never_a_window", false,
+                                     [](ui::WindowHandle) { return std::string("/p 999999"); }},
                       NotAWindowCase{"zero", false, [](ui::WindowHandle) { return std::string("/p 0"); }},
                       NotAWindowCase{"negative", false, [](ui::WindowHandle) { return std::string("/p -5"); }},
                       NotAWindowCase{"destroyed_before_the_start", true,
@@ -418,8 +418,7 @@ TEST_P(PreviewBadHandle, a_second_argument_that_is_not_a_number_shows_an_error_a
   EXPECT_EQ(program.desktop.journal().count("IsWindowVisible"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PreviewBadHandle,
-                         ::testing::Values("abc", "12x", "--5", "+", "4294967296", "0x"));
+INSTANTIATE_TEST_SUITE_P(Texts, PreviewBadHandle, ::testing::Values("abc", "12x", "--5", "+", "4294967296", "0x"));
 
 // --- /c with a handle ----------------------------------------------------------------------------------
 

@@ -24,19 +24,19 @@ TEST_P(CommandLineSplit, splits_into_the_arguments) {
   EXPECT_EQ(saver::SplitCommandLine(GetParam().line), GetParam().arguments);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineSplit,
-    ::testing::Values(
-        SplitCase{"Zavirok.scr", {"Zavirok.scr"}},
-        SplitCase{"Zavirok.scr /s", {"Zavirok.scr", "/s"}},
-        SplitCase{"  Zavirok.scr\t/p   1234  ", {"Zavirok.scr", "/p", "1234"}},
-        SplitCase{"\"C:\\Program Files\\Zavirok.scr\" /c:1234", {"C:\\Program Files\\Zavirok.scr", "/c:1234"}},
-        SplitCase{"x \"\" /s", {"x", "/s"}},
-        SplitCase{"x \"\"\"\" /s", {"x", "/s"}},
-        SplitCase{"x /\"s 1\"2 3", {"x", "/s 12", "3"}},
-        SplitCase{"x \"unterminated", {"x", "unterminated"}},
-        SplitCase{"x \x01/s\x1f" "1234", {"x", "/s", "1234"}},
-        SplitCase{"", {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSplit,
+                         ::testing::Values(SplitCase{"Zavirok.scr", {"Zavirok.scr"}},
+                                           SplitCase{"Zavirok.scr /s", {"Zavirok.scr", "/s"}},
+                                           SplitCase{"  Zavirok.scr\t/p   1234  ", {"Zavirok.scr", "/p", "1234"}},
+                                           SplitCase{"\"C:\\Program Files\\Zavirok.scr\" /c:1234",
+                                                     {"C:\\Program Files\\Zavirok.scr", "/c:1234"}},
+                                           SplitCase{"x \"\" /s", {"x", "/s"}}, SplitCase{"x \"\"\"\" /s", {"x", "/s"}},
+                                           SplitCase{"x /\"s 1\"2 3", {"x", "/s 12", "3"}},
+                                           SplitCase{"x \"unterminated", {"x", "unterminated"}},
+                                           SplitCase{"x \x01/s\x1f"
+                                                     "1234",
+                                                     {"x", "/s", "1234"}},
+                                           SplitCase{"", {}}));
 
 TEST(ApplicationTitle, is_the_file_name_cut_before_the_first_dot_in_lower_case_after_the_first) {
   EXPECT_EQ(ui::title_from_module_path("C:\\WINDOWS\\system32\\Zavirok.scr"), "Zavirok");
@@ -56,26 +56,24 @@ struct ModeCase {
   std::vector<std::string> desktop_calls;
 };
 
-const std::vector<std::string> kSaverHidingTaskbar = {
-    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
-    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
-    "ShowCursor(FALSE) = -1",
-    "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-    "ShowWindow(0x100, 0)",
-    "ChangeDisplaySettingsA(NULL, 0) = 0",
-    "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-    "ShowWindow(0x100, 1)"};
-const std::vector<std::string> kSaverLeavingTaskbar = {
-    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
-    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
-    "ShowCursor(FALSE) = -1",
-    "ChangeDisplaySettingsA(NULL, 0) = 0",
-    "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-    "ShowWindow(0x100, 1)"};
-const std::vector<std::string> kOnlyTaskbarShown = {
-    "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100", "ShowWindow(0x100, 1)"};
-const std::vector<std::string> kRefused = {
-    "ChangeDisplaySettingsA(NULL, 0) = 0", "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100", "ShowWindow(0x100, 1)"};
+const std::vector<std::string> kSaverHidingTaskbar = {"ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
+                                                      "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
+                                                      "ShowCursor(FALSE) = -1",
+                                                      "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+                                                      "ShowWindow(0x100, 0)",
+                                                      "ChangeDisplaySettingsA(NULL, 0) = 0",
+                                                      "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+                                                      "ShowWindow(0x100, 1)"};
+const std::vector<std::string> kSaverLeavingTaskbar = {"ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
+                                                       "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
+                                                       "ShowCursor(FALSE) = -1",
+                                                       "ChangeDisplaySettingsA(NULL, 0) = 0",
+                                                       "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+                                                       "ShowWindow(0x100, 1)"};
+const std::vector<std::string> kOnlyTaskbarShown = {"FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+                                                    "ShowWindow(0x100, 1)"};
+const std::vector<std::string> kRefused = {"ChangeDisplaySettingsA(NULL, 0) = 0",
+                                           "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100", "ShowWindow(0x100, 1)"};
 
 class RunMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -103,30 +101,29 @@ TEST_P(RunMode, runs_what_the_switch_selects_and_gives_the_desktop_back) {
   EXPECT_EQ(program.desktop.message_boxes().size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, RunMode,
-    ::testing::Values(ModeCase{"", true, false, Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/c", true, false, Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/C", true, false, Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/c:1234", true, false, Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"-C", true, false, Ran::dialog, kOnlyTaskbarShown},
-                      ModeCase{"/s", false, false, Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"/S", false, false, Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"-s", false, false, Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"xs", false, false, Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"\"/s\"", false, false, Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"/s:99", false, false, Ran::saver, kSaverHidingTaskbar},
-                      ModeCase{"/p", false, false, Ran::saver, kSaverLeavingTaskbar},
-                      ModeCase{"/P", false, false, Ran::saver, kSaverLeavingTaskbar},
-                      ModeCase{"/p 1234", false, true, Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/s 1234", false, true, Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/x 1234", false, true, Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"s 1234", false, true, Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/c 1234", true, true, Ran::preview, kOnlyTaskbarShown},
-                      ModeCase{"/x", false, false, Ran::nothing, kRefused},
-                      ModeCase{"/1", false, false, Ran::nothing, kRefused},
-                      ModeCase{"s", false, false, Ran::nothing, kRefused},
-                      ModeCase{"/", false, false, Ran::nothing, kRefused}));
+INSTANTIATE_TEST_SUITE_P(Switches, RunMode,
+                         ::testing::Values(ModeCase{"", true, false, Ran::dialog, kOnlyTaskbarShown},
+                                           ModeCase{"/c", true, false, Ran::dialog, kOnlyTaskbarShown},
+                                           ModeCase{"/C", true, false, Ran::dialog, kOnlyTaskbarShown},
+                                           ModeCase{"/c:1234", true, false, Ran::dialog, kOnlyTaskbarShown},
+                                           ModeCase{"-C", true, false, Ran::dialog, kOnlyTaskbarShown},
+                                           ModeCase{"/s", false, false, Ran::saver, kSaverHidingTaskbar},
+                                           ModeCase{"/S", false, false, Ran::saver, kSaverHidingTaskbar},
+                                           ModeCase{"-s", false, false, Ran::saver, kSaverHidingTaskbar},
+                                           ModeCase{"xs", false, false, Ran::saver, kSaverHidingTaskbar},
+                                           ModeCase{"\"/s\"", false, false, Ran::saver, kSaverHidingTaskbar},
+                                           ModeCase{"/s:99", false, false, Ran::saver, kSaverHidingTaskbar},
+                                           ModeCase{"/p", false, false, Ran::saver, kSaverLeavingTaskbar},
+                                           ModeCase{"/P", false, false, Ran::saver, kSaverLeavingTaskbar},
+                                           ModeCase{"/p 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                                           ModeCase{"/s 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                                           ModeCase{"/x 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                                           ModeCase{"s 1234", false, true, Ran::preview, kOnlyTaskbarShown},
+                                           ModeCase{"/c 1234", true, true, Ran::preview, kOnlyTaskbarShown},
+                                           ModeCase{"/x", false, false, Ran::nothing, kRefused},
+                                           ModeCase{"/1", false, false, Ran::nothing, kRefused},
+                                           ModeCase{"s", false, false, Ran::nothing, kRefused},
+                                           ModeCase{"/", false, false, Ran::nothing, kRefused}));
 
 TEST(RunModes, a_refused_switch_ends_before_the_message_loop_with_no_window_shown) {
   SaverRun program;
@@ -200,8 +197,10 @@ TEST(SingleInstance, the_first_instance_holds_the_semaphore_while_it_runs) {
   program.key_at(200);
   program.run("/s");
   EXPECT_EQ(held, 1);
-  EXPECT_EQ(program.desktop.journal().calls({"CreateSemaphoreA"}).front().rfind(
-                "CreateSemaphoreA(NULL, 0, 1, \"Zavirok\")", 0),
+  EXPECT_EQ(program.desktop.journal()
+                .calls({"CreateSemaphoreA"})
+                .front()
+                .rfind("CreateSemaphoreA(NULL, 0, 1, \"Zavirok\")", 0),
             0u);
 }
 
@@ -236,7 +235,8 @@ TEST(InputRules, any_mouse_button_ends_the_saver) {
 TEST(InputRules, moves_within_three_pixels_of_the_last_counted_position_never_count) {
   SaverRun program;
   const int offsets[][2] = {{3, 3}, {0, 3}, {3, 0}, {1, 2}, {2, 1}, {0, 0}, {3, 1}};
-  for (int i = 0; i < 200; ++i) program.move_at(10 + 10 * static_cast<std::uint64_t>(i), offsets[i % 7][0], offsets[i % 7][1]);
+  for (int i = 0; i < 200; ++i)
+    program.move_at(10 + 10 * static_cast<std::uint64_t>(i), offsets[i % 7][0], offsets[i % 7][1]);
   program.key_at(5000);
   program.run("/s");
   EXPECT_EQ(program.quit_time(), 5000u);

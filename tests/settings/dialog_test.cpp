@@ -16,9 +16,7 @@ namespace {
 
 constexpr const char* kKey = "HKEY_CURRENT_USER\\Zavirok";
 
-std::optional<sim::StoredValue> sz(const char* text) {
-  return sim::StoredValue{ui::kRegSz, sim::sz_bytes(text)};
-}
+std::optional<sim::StoredValue> sz(const char* text) { return sim::StoredValue{ui::kRegSz, sim::sz_bytes(text)}; }
 
 // The program in config mode, run the way the main routine runs it, with the form at hand between
 // its creation, its message loop and its destruction.
@@ -240,8 +238,9 @@ TEST(DialogScroll, keys_on_the_scroll_bar_step_within_1_to_100) {
     int position;
   };
   const Case cases[] = {
-      {55, ui::kVkLeft, 54},  {55, ui::kVkRight, 56}, {55, ui::kVkPrior, 45}, {55, ui::kVkNext, 65}, {55, ui::kVkHome, 1},
-      {55, ui::kVkEnd, 100},  {1, ui::kVkLeft, 1},    {5, ui::kVkPrior, 1},   {95, ui::kVkNext, 100}, {100, ui::kVkRight, 100},
+      {55, ui::kVkLeft, 54},  {55, ui::kVkRight, 56},   {55, ui::kVkPrior, 45}, {55, ui::kVkNext, 65},
+      {55, ui::kVkHome, 1},   {55, ui::kVkEnd, 100},    {1, ui::kVkLeft, 1},    {5, ui::kVkPrior, 1},
+      {95, ui::kVkNext, 100}, {100, ui::kVkRight, 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.start) + " key " + std::to_string(c.key));
@@ -400,7 +399,8 @@ TEST(DialogClose, keys_clicks_and_moves_on_the_form_close_nothing) {
   Dialog dialog;
   dialog.start();
   std::uint64_t time = 100;
-  for (const int key : {ui::kVkReturn, ui::kVkEscape, int{'A'}, ui::kVkTab, ui::kVkReturn, ui::kVkEscape}) dialog.key_at(time += 10, key);
+  for (const int key : {ui::kVkReturn, ui::kVkEscape, int{'A'}, ui::kVkTab, ui::kVkReturn, ui::kVkEscape})
+    dialog.key_at(time += 10, key);
   for (const auto& [x, y] : {std::pair{150, 40}, {2, 2}, {165, 80}, {100, 115}}) dialog.click_at(time += 10, x, y);
   for (int i = 0; i < 20; ++i) {
     dialog.act_at(time += 10,

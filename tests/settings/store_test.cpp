@@ -128,7 +128,10 @@ const LoadCase kLoadCases[] = {
     {"style White-Red-White", {{"Zavirok_tip", "White-Red-White"}}, 300, 300, 55, "2"},
     {"everything stored",
      {{"Zavirok_x", "10"}, {"Zavirok_y", "20"}, {"Zavirok_speed", "30"}, {"Zavirok_tip", "Red-Green"}},
-     10, 20, 30, "1"},
+     10,
+     20,
+     30,
+     "1"},
 };
 
 TEST(SettingsLoad, registry_contents_give_position_interval_and_style) {
@@ -258,8 +261,8 @@ TEST(SettingsSave, ok_after_a_default_start_writes_55_and_white_red_white) {
   world.load();
   // What the dialog hands over: the scroll bar set from the interval, the selector's first entry.
   const std::string filter = world.filter;
-  const std::string first_value = filter.substr(filter.find('|') + 1, filter.find('|', filter.find('|') + 1) -
-                                                                          filter.find('|') - 1);
+  const std::string first_value =
+      filter.substr(filter.find('|') + 1, filter.find('|', filter.find('|') + 1) - filter.find('|') - 1);
   settings::SaveSpeedAndStyle(*world.store, static_cast<int>(world.timer->interval()), first_value);
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_speed"), sz("55"));
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_tip"), sz("White-Red-White"));
@@ -295,9 +298,7 @@ TEST(SettingsSave, key_that_cannot_be_opened_fails_every_write) {
 
 struct ProgramRun : testing_support::SaverRun {
   sim::SimRegistry* registry = nullptr;  // owned by the desktop
-  ProgramRun() {
-    registry = &desktop.sim_registry();
-  }
+  ProgramRun() { registry = &desktop.sim_registry(); }
   std::optional<sim::StoredValue> stored(const char* name) const { return registry->value(kKey, name); }
 };
 
@@ -381,9 +382,13 @@ TEST(SettingsInProgram, locked_key_gives_defaults_shows_the_failed_write_and_giv
   EXPECT_EQ(run.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::error);
   EXPECT_TRUE(run.loop_ran());
   const auto timers = run.desktop.journal().calls({"SetTimer"});
-  EXPECT_EQ(std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(55)", 0) == 0; }), 1)
+  EXPECT_EQ(
+      std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(55)", 0) == 0; }),
+      1)
       << "the stored speed of 10 is out of reach";
-  EXPECT_EQ(std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(10)", 0) == 0; }), 0);
+  EXPECT_EQ(
+      std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(10)", 0) == 0; }),
+      0);
   const auto calls = run.desktop_calls();
   ASSERT_GE(calls.size(), 2u);
   EXPECT_EQ(calls[calls.size() - 3], "ChangeDisplaySettingsA(NULL, 0) = 0");

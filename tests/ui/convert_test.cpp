@@ -124,9 +124,15 @@ TEST(Convert, int_to_str_is_plain_decimal) {
     int value;
     const char* text;
   } rows[] = {
-      {0, "0"},       {1, "1"},         {55, "55"},
-      {-15, "-15"},   {300, "300"},     {1024, "1024"},
-      {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}, {-1, "-1"},
+      {0, "0"},
+      {1, "1"},
+      {55, "55"},
+      {-15, "-15"},
+      {300, "300"},
+      {1024, "1024"},
+      {INT_MAX, "2147483647"},
+      {INT_MIN, "-2147483648"},
+      {-1, "-1"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(ui::IntToStr(row.value), row.text);

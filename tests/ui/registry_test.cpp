@@ -125,7 +125,8 @@ TEST_F(RegistryAccessor, read_string_by_type_and_data) {
       {"REG_SZ cut at first NUL", sim::StoredValue{ui::kRegSz, bytes(std::string_view("12\0junk\0", 8))}, "12", false},
       {"REG_SZ only NUL", sim::StoredValue{ui::kRegSz, bytes(std::string_view("\0", 1))}, "", false},
       {"REG_SZ no data", sim::StoredValue{ui::kRegSz, {}}, "", false},
-      {"REG_EXPAND_SZ not expanded", sim::StoredValue{ui::kRegExpandSz, bytes(std::string_view("%TEMP%\0", 7))}, "%TEMP%", false},
+      {"REG_EXPAND_SZ not expanded", sim::StoredValue{ui::kRegExpandSz, bytes(std::string_view("%TEMP%\0", 7))},
+       "%TEMP%", false},
       {"REG_DWORD no data", sim::StoredValue{ui::kRegDword, {}}, "", false},
       {"REG_BINARY no data", sim::StoredValue{ui::kRegBinary, {}}, "", false},
       {"REG_NONE no data", sim::StoredValue{ui::kRegNone, {}}, "", false},
@@ -223,7 +224,10 @@ TEST(SimulatedRegistry, read_only_key_opens_for_reading_and_refuses_writes) {
   EXPECT_EQ(registry.set_value(opened.key, "Zavirok_x", ui::kRegSz, sim::sz_bytes("6")), 5);
   EXPECT_EQ(registry.value(kKey, "Zavirok_x")->data, sim::sz_bytes("5"));
   registry.close_key(opened.key);
-  EXPECT_EQ(journal.entries().back(), "RegCloseKey(" "0x1000" ") = 0");
+  EXPECT_EQ(journal.entries().back(),
+            "RegCloseKey("
+            "0x1000"
+            ") = 0");
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ TEST(SimulatedDesktop, a_message_loop_with_nothing_to_wait_for_stalls_with_its_r
   sim::Desktop desktop;
   ui::Application application(desktop);
   application.create_form<ui::Form>();
-  EXPECT_EQ(stall_message(application),
-            "the message loop would wait forever: no timer runs and no input is scripted");
+  EXPECT_EQ(stall_message(application), "the message loop would wait forever: no timer runs and no input is scripted");
   EXPECT_EQ(desktop.now(), 0u);
 }
 

@@ -51,19 +51,8 @@ TEST(SimFont, extent_is_the_sum_of_the_advances_and_an_empty_text_keeps_the_cell
 
 TEST(SimFont, ok_in_the_dialog_font_has_its_glyph_pixels_on_a_baseline_two_rows_above_the_bottom) {
   const std::vector<std::string> expected = {
-      "...........",
-      "...........",
-      "...........",
-      "...........",
-      ".###..#....",
-      "#...#.#....",
-      "#...#.#..#.",
-      "#...#.#.#..",
-      "#...#.##...",
-      "#...#.#.#..",
-      ".###..#..#.",
-      "...........",
-      "...........",
+      "...........", "...........", "...........", "...........", ".###..#....", "#...#.#....", "#...#.#..#.",
+      "#...#.#.#..", "#...#.##...", "#...#.#.#..", ".###..#..#.", "...........", "...........",
   };
   EXPECT_EQ(Picture("Ok", FontOfHeight(-11)), expected);
 }

@@ -127,8 +127,8 @@ bool WritePngRows(std::FILE* file, png_bytepp rows) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);  // the frame's bytes are blue, green, red
   png_write_image(png, rows);
@@ -189,7 +189,7 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
   };
 
   std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> palette(GifMakeMapObject(kPaletteSize, nullptr),
-                                                                        &GifFreeMapObject);
+                                                                       &GifFreeMapObject);
   if (!palette) temporary.Fail("out of memory");
   for (int blue = 0; blue < 3; ++blue) {
     for (int green = 0; green < 3; ++green) {
@@ -227,7 +227,8 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
       const std::uint8_t* pixel = frame.scan_line(y);
       for (int x = 0; x < kWidth; ++x, pixel += 3) {
         const int blue = LevelIndex(pixel[0]), green = LevelIndex(pixel[1]), red = LevelIndex(pixel[2]);
-        if (blue < 0 || green < 0 || red < 0) temporary.Fail("a colour outside the palette at frame " + std::to_string(k));
+        if (blue < 0 || green < 0 || red < 0)
+          temporary.Fail("a colour outside the palette at frame " + std::to_string(k));
         line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(blue * 9 + green * 3 + red);
       }
       check(EGifPutLine(gif.get(), line.data(), kWidth));

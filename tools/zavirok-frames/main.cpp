@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
         }
       } else {
         const std::optional<int> frames = ParseFrameCount(value);
-        if (!frames) return BadArguments("--frames wants a whole number from 1 to 100000, not '" + std::string(value) + "'");
+        if (!frames)
+          return BadArguments("--frames wants a whole number from 1 to 100000, not '" + std::string(value) + "'");
         options.frames = *frames;
       }
     } else if (argument == "--preview") {

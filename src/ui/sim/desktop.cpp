@@ -12,14 +12,17 @@ namespace {
 
 const char* wait_name(ui::WaitResult result) {
   switch (result) {
-    case ui::WaitResult::signalled: return "WAIT_OBJECT_0";
-    case ui::WaitResult::timeout: return "WAIT_TIMEOUT";
-    case ui::WaitResult::abandoned: return "WAIT_ABANDONED";
-    case ui::WaitResult::failed: return "WAIT_FAILED";
+    case ui::WaitResult::signalled:
+      return "WAIT_OBJECT_0";
+    case ui::WaitResult::timeout:
+      return "WAIT_TIMEOUT";
+    case ui::WaitResult::abandoned:
+      return "WAIT_ABANDONED";
+    case ui::WaitResult::failed:
+      return "WAIT_FAILED";
   }
   return "?";
 }
-
 
 // Frame of a window with a single border and a caption.
 constexpr int kBorder = 3;
@@ -34,8 +37,7 @@ void stall(std::string message) {
 
 ui::Color Window::pixel(ui::Point p) const {
   if (p.x < 0 || p.y < 0 || p.x >= client.width || p.y >= client.height) return 0xFFFFFFFF;
-  return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(client.width) +
-                static_cast<std::size_t>(p.x)];
+  return pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(client.width) + static_cast<std::size_t>(p.x)];
 }
 
 // The client area of a window (own or foreign) as a surface.
@@ -75,8 +77,8 @@ class Desktop::WindowSurface final : public ui::Surface {
   }
   void draw_bitmap(ui::Point at, const ui::BitmapStorage& bitmap) override {
     const ui::Size size = bitmap.size();
-    desktop_.record("BitBlt(" + hex(window_) + ", " + std::to_string(at.x) + ", " + std::to_string(at.y) +
-                    ", " + std::to_string(size.width) + ", " + std::to_string(size.height) + ", SRCCOPY)");
+    desktop_.record("BitBlt(" + hex(window_) + ", " + std::to_string(at.x) + ", " + std::to_string(at.y) + ", " +
+                    std::to_string(size.width) + ", " + std::to_string(size.height) + ", SRCCOPY)");
     for (int y = 0; y < size.height; ++y) {
       const std::uint8_t* row = bitmap.row(y);
       for (int x = 0; x < size.width; ++x) {
@@ -163,9 +165,7 @@ void Desktop::remove_taskbar() {
   taskbar_ = 0;
 }
 
-void Desktop::at(std::uint64_t time, std::function<void()> action) {
-  actions_.emplace(time, std::move(action));
-}
+void Desktop::at(std::uint64_t time, std::function<void()> action) { actions_.emplace(time, std::move(action)); }
 
 std::vector<ui::WindowHandle> Desktop::own_windows() const {
   std::vector<ui::WindowHandle> out;
@@ -202,9 +202,7 @@ void Desktop::move_mouse(ui::Point screen) {
   post({Input::Kind::move, 0, screen});
 }
 
-void Desktop::mouse_down(ui::MouseButton button) {
-  post({Input::Kind::down, 0, cursor_, button});
-}
+void Desktop::mouse_down(ui::MouseButton button) { post({Input::Kind::down, 0, cursor_, button}); }
 
 void Desktop::mouse_up(ui::MouseButton button) { post({Input::Kind::up, 0, cursor_, button}); }
 
@@ -251,12 +249,15 @@ void Desktop::deliver(const Input& input) {
       }
       break;
     case Input::Kind::up:
-      if (!(to_children && controls_->mouse_up(target, input.button, client))) w->sink->on_mouse_up(input.button, client);
+      if (!(to_children && controls_->mouse_up(target, input.button, client)))
+        w->sink->on_mouse_up(input.button, client);
       break;
     case Input::Kind::key:
       if (w->visible && !controls_->key_down(target, input.key)) w->sink->on_key_down(input.key);
       break;
-    case Input::Kind::close: w->sink->on_close_request(); break;
+    case Input::Kind::close:
+      w->sink->on_close_request();
+      break;
   }
 }
 
@@ -352,8 +353,8 @@ void Desktop::sleep(unsigned milliseconds) {
 }
 
 ui::CreatedObject Desktop::create_semaphore(std::string_view name, long initial, long maximum) {
-  const std::string entry = "CreateSemaphoreA(NULL, " + std::to_string(initial) + ", " +
-                            std::to_string(maximum) + ", " + quoted(name) + ")";
+  const std::string entry =
+      "CreateSemaphoreA(NULL, " + std::to_string(initial) + ", " + std::to_string(maximum) + ", " + quoted(name) + ")";
   if (semaphore_fails_) {
     record(entry + " = NULL");
     return {0, 5};
@@ -397,8 +398,7 @@ ui::WaitResult Desktop::wait(ui::Handle object, unsigned milliseconds) {
       result = ui::WaitResult::timeout;
     }
   }
-  record("WaitForSingleObject(" + hex(object) + ", " + std::to_string(milliseconds) + ") = " +
-         wait_name(result));
+  record("WaitForSingleObject(" + hex(object) + ", " + std::to_string(milliseconds) + ") = " + wait_name(result));
   return result;
 }
 
@@ -418,8 +418,8 @@ long Desktop::change_display_settings(const ui::DisplayModeRecord* mode, std::ui
   } else {
     char fields[16];
     std::snprintf(fields, sizeof fields, "0x%X", mode->fields);
-    entry += "{" + std::to_string(mode->size) + ", " + fields + ", " + std::to_string(mode->bits_per_pixel) +
-             ", " + std::to_string(mode->pixels_width) + ", " + std::to_string(mode->pixels_height) + "}";
+    entry += "{" + std::to_string(mode->size) + ", " + fields + ", " + std::to_string(mode->bits_per_pixel) + ", " +
+             std::to_string(mode->pixels_width) + ", " + std::to_string(mode->pixels_height) + "}";
   }
   entry += ", " + std::to_string(flags) + ")";
   if (display_error_) {
@@ -584,8 +584,7 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
     const bool framed = w.style.border == ui::BorderStyle::single;
     const int border = framed ? kBorder : 0;
     const int caption = framed ? kCaption : 0;
-    layout(w, {-border, -border},
-           {current_mode_.width, current_mode_.height - caption});
+    layout(w, {-border, -border}, {current_mode_.width, current_mode_.height - caption});
   }
   w.visible = true;
   w.invalid = {0, 0, w.client.width, w.client.height};
@@ -660,11 +659,10 @@ namespace {
 // A bitmap's pixels whose release is written to the journal like the DIB section it stands for.
 class JournaledBitmap final : public ui::BitmapStorage {
  public:
-  JournaledBitmap(ui::Size size, std::function<void(std::string)> record)
-      : pixels_(size), record_(std::move(record)) {}
+  JournaledBitmap(ui::Size size, std::function<void(std::string)> record) : pixels_(size), record_(std::move(record)) {}
   ~JournaledBitmap() override {
-    record_("DeleteObject(DIB " + std::to_string(pixels_.size().width) + " x " +
-            std::to_string(pixels_.size().height) + ")");
+    record_("DeleteObject(DIB " + std::to_string(pixels_.size().width) + " x " + std::to_string(pixels_.size().height) +
+            ")");
   }
   ui::Size size() const override { return pixels_.size(); }
   std::uint8_t* row(int y) override { return pixels_.row(y); }
@@ -685,10 +683,14 @@ std::unique_ptr<ui::BitmapStorage> Desktop::create_bitmap(ui::Size size) {
 // The colours of the classic Windows scheme.
 ui::Color Desktop::system_color(int index) {
   switch (index) {
-    case 5: return ui::rgb(255, 255, 255);   // COLOR_WINDOW
-    case 8: return ui::rgb(0, 0, 0);         // COLOR_WINDOWTEXT
-    case 15: return ui::rgb(212, 208, 200);  // COLOR_BTNFACE
-    default: return ui::rgb(128, 128, 128);
+    case 5:
+      return ui::rgb(255, 255, 255);  // COLOR_WINDOW
+    case 8:
+      return ui::rgb(0, 0, 0);  // COLOR_WINDOWTEXT
+    case 15:
+      return ui::rgb(212, 208, 200);  // COLOR_BTNFACE
+    default:
+      return ui::rgb(128, 128, 128);
   }
 }
 

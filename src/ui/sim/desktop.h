@@ -17,8 +17,8 @@
 
 #include "ui/backend.h"
 #include "ui/sim/journal.h"
-#include "ui/sim/sim_registry.h"
 #include "ui/sim/sim_controls.h"
+#include "ui/sim/sim_registry.h"
 
 namespace sim {
 
@@ -51,8 +51,8 @@ struct Window {
   bool own = false;
   std::string class_name;
   ui::WindowStyle style;
-  ui::Rect frame;      // screen coordinates
-  ui::Size client;     // client area size
+  ui::Rect frame;           // screen coordinates
+  ui::Size client;          // client area size
   ui::Point client_origin;  // screen position of client (0, 0)
   bool visible = false;
   bool exists = true;

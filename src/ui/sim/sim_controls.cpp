@@ -12,15 +12,24 @@ namespace {
 
 const char* code_name(ui::ScrollCode code) {
   switch (code) {
-    case ui::ScrollCode::line_left: return "SB_LINELEFT";
-    case ui::ScrollCode::line_right: return "SB_LINERIGHT";
-    case ui::ScrollCode::page_left: return "SB_PAGELEFT";
-    case ui::ScrollCode::page_right: return "SB_PAGERIGHT";
-    case ui::ScrollCode::thumb_position: return "SB_THUMBPOSITION";
-    case ui::ScrollCode::thumb_track: return "SB_THUMBTRACK";
-    case ui::ScrollCode::left: return "SB_LEFT";
-    case ui::ScrollCode::right: return "SB_RIGHT";
-    case ui::ScrollCode::end_scroll: return "SB_ENDSCROLL";
+    case ui::ScrollCode::line_left:
+      return "SB_LINELEFT";
+    case ui::ScrollCode::line_right:
+      return "SB_LINERIGHT";
+    case ui::ScrollCode::page_left:
+      return "SB_PAGELEFT";
+    case ui::ScrollCode::page_right:
+      return "SB_PAGERIGHT";
+    case ui::ScrollCode::thumb_position:
+      return "SB_THUMBPOSITION";
+    case ui::ScrollCode::thumb_track:
+      return "SB_THUMBTRACK";
+    case ui::ScrollCode::left:
+      return "SB_LEFT";
+    case ui::ScrollCode::right:
+      return "SB_RIGHT";
+    case ui::ScrollCode::end_scroll:
+      return "SB_ENDSCROLL";
   }
   return "?";
 }
@@ -121,11 +130,8 @@ int SimControls::selection(ui::Handle combo) { return own(combo).selection; }
 void SimControls::set_tooltip(ui::Handle child, std::string_view text) {
   Child& target = own(child);
   if (text.empty() && target.tooltip.empty()) return;
-  const char* message = text.empty()             ? "TTM_DELTOOLA"
-                        : target.tooltip.empty() ? "TTM_ADDTOOLA"
-                                                 : "TTM_UPDATETIPTEXTA";
-  record_(std::string("SendMessageA(tooltip, ") + message + ", " + hex(child) + ", \"" + std::string(text) +
-          "\")");
+  const char* message = text.empty() ? "TTM_DELTOOLA" : target.tooltip.empty() ? "TTM_ADDTOOLA" : "TTM_UPDATETIPTEXTA";
+  record_(std::string("SendMessageA(tooltip, ") + message + ", " + hex(child) + ", \"" + std::string(text) + "\")");
   target.tooltip = std::string(text);
 }
 
@@ -247,14 +253,27 @@ bool SimControls::key_down(ui::WindowHandle parent, int key) {
     std::optional<ui::ScrollCode> code;
     switch (key) {
       case ui::kVkLeft:
-      case ui::kVkUp: code = ui::ScrollCode::line_left; break;
+      case ui::kVkUp:
+        code = ui::ScrollCode::line_left;
+        break;
       case ui::kVkRight:
-      case ui::kVkDown: code = ui::ScrollCode::line_right; break;
-      case ui::kVkPrior: code = ui::ScrollCode::page_left; break;
-      case ui::kVkNext: code = ui::ScrollCode::page_right; break;
-      case ui::kVkHome: code = ui::ScrollCode::left; break;
-      case ui::kVkEnd: code = ui::ScrollCode::right; break;
-      default: break;
+      case ui::kVkDown:
+        code = ui::ScrollCode::line_right;
+        break;
+      case ui::kVkPrior:
+        code = ui::ScrollCode::page_left;
+        break;
+      case ui::kVkNext:
+        code = ui::ScrollCode::page_right;
+        break;
+      case ui::kVkHome:
+        code = ui::ScrollCode::left;
+        break;
+      case ui::kVkEnd:
+        code = ui::ScrollCode::right;
+        break;
+      default:
+        break;
     }
     if (code) {
       scroll(focused, *code);
@@ -266,12 +285,21 @@ bool SimControls::key_down(ui::WindowHandle parent, int key) {
   const int last = static_cast<int>(target.items.size()) - 1;
   switch (key) {
     case ui::kVkLeft:
-    case ui::kVkUp: next = std::max(0, next - 1); break;
+    case ui::kVkUp:
+      next = std::max(0, next - 1);
+      break;
     case ui::kVkRight:
-    case ui::kVkDown: next = std::min(last, next + 1); break;
-    case ui::kVkHome: next = 0; break;
-    case ui::kVkEnd: next = last; break;
-    default: break;
+    case ui::kVkDown:
+      next = std::min(last, next + 1);
+      break;
+    case ui::kVkHome:
+      next = 0;
+      break;
+    case ui::kVkEnd:
+      next = last;
+      break;
+    default:
+      break;
   }
   if (last >= 0 && next != target.selection) pick(focused, next);
   return true;

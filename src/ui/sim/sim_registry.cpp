@@ -28,7 +28,6 @@ const char* predefined_name(ui::Handle handle) {
   return nullptr;
 }
 
-
 std::string handle_text(ui::Handle handle) {
   if (const char* name = predefined_name(handle)) return name;
   return hex(handle);
@@ -42,15 +41,20 @@ std::string access_text(std::uint32_t access) {
 
 std::string type_text(std::uint32_t type) {
   switch (type) {
-    case ui::kRegNone: return "REG_NONE";
-    case ui::kRegSz: return "REG_SZ";
-    case ui::kRegExpandSz: return "REG_EXPAND_SZ";
-    case ui::kRegBinary: return "REG_BINARY";
-    case ui::kRegDword: return "REG_DWORD";
-    default: return hex(type);
+    case ui::kRegNone:
+      return "REG_NONE";
+    case ui::kRegSz:
+      return "REG_SZ";
+    case ui::kRegExpandSz:
+      return "REG_EXPAND_SZ";
+    case ui::kRegBinary:
+      return "REG_BINARY";
+    case ui::kRegDword:
+      return "REG_DWORD";
+    default:
+      return hex(type);
   }
 }
-
 
 // Text types as quoted text, the others as their bytes in hexadecimal.
 std::string data_text(std::uint32_t type, const std::vector<std::uint8_t>& data) {
@@ -163,17 +167,16 @@ std::optional<std::string> SimRegistry::path_of(ui::Handle root) const {
 
 bool SimRegistry::denied(const std::string& folded_path) const {
   for (const auto& path : denied_) {
-    if (folded_path == path ||
-        (folded_path.size() > path.size() && folded_path.compare(0, path.size(), path) == 0 &&
-         folded_path[path.size()] == '\\')) {
+    if (folded_path == path || (folded_path.size() > path.size() && folded_path.compare(0, path.size(), path) == 0 &&
+                                folded_path[path.size()] == '\\')) {
       return true;
     }
   }
   return false;
 }
 
-ui::OpenedKey SimRegistry::open(const char* function, ui::Handle root, std::string_view path,
-                                std::uint32_t access, bool create) {
+ui::OpenedKey SimRegistry::open(const char* function, ui::Handle root, std::string_view path, std::uint32_t access,
+                                bool create) {
   auto result = [&](long status, ui::Handle key) {
     std::string entry = std::string(function) + "(" + handle_text(root) + ", " + quoted(path) + ", " +
                         access_text(access) + ") = " + std::to_string(status);
@@ -185,8 +188,7 @@ ui::OpenedKey SimRegistry::open(const char* function, ui::Handle root, std::stri
   const std::optional<std::string> parent = path_of(root);
   if (!parent) return result(kInvalidHandle, 0);
   // A path may not begin with a backslash, nor hold an empty name between two of them.
-  if (!path.empty() && (path.front() == '\\' || path.back() == '\\' ||
-                        path.find("\\\\") != std::string_view::npos)) {
+  if (!path.empty() && (path.front() == '\\' || path.back() == '\\' || path.find("\\\\") != std::string_view::npos)) {
     return result(kBadPathName, 0);
   }
   const std::string full = path.empty() ? *parent : *parent + "\\" + std::string(path);
@@ -215,8 +217,8 @@ ui::OpenedKey SimRegistry::open_key(ui::Handle root, std::string_view path, std:
 
 ui::RegistryValue SimRegistry::query_value(ui::Handle key, std::string_view name) {
   auto result = [&](ui::RegistryValue value) {
-    std::string entry = "RegQueryValueExA(" + handle_text(key) + ", " + quoted(name) +
-                        ") = " + std::to_string(value.status);
+    std::string entry =
+        "RegQueryValueExA(" + handle_text(key) + ", " + quoted(name) + ") = " + std::to_string(value.status);
     if (value.status == 0) entry += " " + type_text(value.type) + " " + data_text(value.type, value.data);
     journal_.add(std::move(entry));
     return value;
@@ -236,8 +238,8 @@ ui::RegistryValue SimRegistry::query_value(ui::Handle key, std::string_view name
 long SimRegistry::set_value(ui::Handle key, std::string_view name, std::uint32_t type,
                             const std::vector<std::uint8_t>& data) {
   auto result = [&](long status) {
-    journal_.add("RegSetValueExA(" + handle_text(key) + ", " + quoted(name) + ", " + type_text(type) +
-                 ", " + data_text(type, data) + ") = " + std::to_string(status));
+    journal_.add("RegSetValueExA(" + handle_text(key) + ", " + quoted(name) + ", " + type_text(type) + ", " +
+                 data_text(type, data) + ") = " + std::to_string(status));
     return status;
   };
 

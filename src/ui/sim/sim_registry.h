@@ -39,8 +39,7 @@ class SimRegistry final : public ui::RegistryServices {
 
   // --- What a test sets up ---
   void add_key(std::string_view path);
-  void set_value(std::string_view key_path, std::string_view name, std::uint32_t type,
-                 std::vector<std::uint8_t> data);
+  void set_value(std::string_view key_path, std::string_view name, std::uint32_t type, std::vector<std::uint8_t> data);
   void set_string(std::string_view key_path, std::string_view name, std::string_view text);  // REG_SZ
   void set_dword(std::string_view key_path, std::string_view name, std::uint32_t value);
 
@@ -70,8 +69,8 @@ class SimRegistry final : public ui::RegistryServices {
 
  private:
   struct Key {
-    std::string path;                          // as first written
-    std::map<std::string, std::string> names;  // folded name -> name as first written
+    std::string path;                           // as first written
+    std::map<std::string, std::string> names;   // folded name -> name as first written
     std::map<std::string, StoredValue> values;  // by folded name
   };
   struct OpenHandle {
@@ -80,14 +79,13 @@ class SimRegistry final : public ui::RegistryServices {
   };
 
   static std::string fold(std::string_view text);
-  ui::OpenedKey open(const char* function, ui::Handle root, std::string_view path,
-                     std::uint32_t access, bool create);
+  ui::OpenedKey open(const char* function, ui::Handle root, std::string_view path, std::uint32_t access, bool create);
   std::optional<std::string> path_of(ui::Handle root) const;  // the key a handle stands for
   bool denied(const std::string& folded_path) const;
   Key& key_at(std::string_view path);
   const Key* find_key(std::string_view path) const;
 
-  Journal& journal_;  // not owned
+  Journal& journal_;                 // not owned
   std::map<std::string, Key> keys_;  // by folded path
   std::map<ui::Handle, OpenHandle> handles_;
   ui::Handle next_handle_ = 0x1000;

@@ -49,10 +49,13 @@ RECT form_rect(HWND window) {
 MouseButton button_of(UINT message) {
   switch (message) {
     case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP: return MouseButton::right;
+    case WM_RBUTTONUP:
+      return MouseButton::right;
     case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return MouseButton::middle;
-    default: return MouseButton::left;
+    case WM_MBUTTONUP:
+      return MouseButton::middle;
+    default:
+      return MouseButton::left;
   }
 }
 
@@ -111,10 +114,14 @@ CreatedObject Win32Backend::create_event(std::string_view name, bool manual_rese
 
 WaitResult Win32Backend::wait(Handle object, unsigned milliseconds) {
   switch (WaitForSingleObject(reinterpret_cast<HANDLE>(object), milliseconds)) {
-    case WAIT_OBJECT_0: return WaitResult::signalled;
-    case WAIT_TIMEOUT: return WaitResult::timeout;
-    case WAIT_ABANDONED: return WaitResult::abandoned;
-    default: return WaitResult::failed;
+    case WAIT_OBJECT_0:
+      return WaitResult::signalled;
+    case WAIT_TIMEOUT:
+      return WaitResult::timeout;
+    case WAIT_ABANDONED:
+      return WaitResult::abandoned;
+    default:
+      return WaitResult::failed;
   }
 }
 
@@ -170,9 +177,9 @@ void Win32Backend::message_box(std::string_view text, std::string_view caption, 
 // --- Windows ----------------------------------------------------------------------------------
 
 WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& sink) {
-  HWND window = CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style),
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                instance_, &sink);
+  HWND window =
+      CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style), CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, &sink);
   if (window == nullptr) throw Error("Error creating window");
   SetPropA(window, "Zavirok.Backend", this);
   return handle(window);

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "ui/backend.h"
-#include "ui/win32/win32_registry.h"
 #include "ui/win32/win32_controls.h"
+#include "ui/win32/win32_registry.h"
 
 namespace ui::win32 {
 
@@ -52,8 +52,7 @@ class DcSurface final : public Surface {
   void fill_rect(const Rect& r, Color rgb) override;
   Color get_pixel(Point p) override;
   void set_pixel(Point p, Color rgb) override;
-  void draw_text(Point at, std::string_view text, const FontSpec& font, Color background,
-                 const Rect& clip) override;
+  void draw_text(Point at, std::string_view text, const FontSpec& font, Color background, const Rect& clip) override;
   Size text_extent(std::string_view text, const FontSpec& font) override;
   void draw_bitmap(Point at, const BitmapStorage& bitmap) override;
 

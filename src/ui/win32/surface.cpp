@@ -51,9 +51,8 @@ Fonts::~Fonts() {
 HFONT Fonts::get(const FontSpec& font) {
   const auto key = std::make_pair(font.name, font.height);
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  HFONT made = CreateFontA(font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           font.name.c_str());
+  HFONT made = CreateFontA(font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
   if (made == nullptr) made = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   fonts_.emplace(key, made);
   return made;
@@ -85,8 +84,7 @@ Color DcSurface::get_pixel(Point p) {
 
 void DcSurface::set_pixel(Point p, Color rgb) { SetPixelV(dc_, p.x, p.y, colorref(rgb)); }
 
-void DcSurface::draw_text(Point at, std::string_view text, const FontSpec& font, Color background,
-                          const Rect& clip) {
+void DcSurface::draw_text(Point at, std::string_view text, const FontSpec& font, Color background, const Rect& clip) {
   const int saved = SaveDC(dc_);
   IntersectClipRect(dc_, clip.left, clip.top, clip.right, clip.bottom);
   SelectObject(dc_, fonts_.get(font));
@@ -116,7 +114,8 @@ void DcSurface::draw_bitmap(Point at, const BitmapStorage& bitmap) {
   const std::size_t stride = (static_cast<std::size_t>(size.width) * 3 + 3) & ~static_cast<std::size_t>(3);
   std::vector<std::uint8_t> rows(stride * static_cast<std::size_t>(size.height));
   for (int y = 0; y < size.height; ++y) {
-    std::copy_n(bitmap.row(y), static_cast<std::size_t>(size.width) * 3, rows.data() + stride * static_cast<std::size_t>(y));
+    std::copy_n(bitmap.row(y), static_cast<std::size_t>(size.width) * 3,
+                rows.data() + stride * static_cast<std::size_t>(y));
   }
   BITMAPINFO info = top_down_24(size);
   SetDIBitsToDevice(dc_, at.x, at.y, static_cast<DWORD>(size.width), static_cast<DWORD>(size.height), 0, 0, 0,

@@ -60,8 +60,8 @@ class Win32Controls final : public ControlServices {
 
   static LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                          DWORD_PTR self);
-  static LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam,
-                                           UINT_PTR id, DWORD_PTR self);
+  static LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
+                                           DWORD_PTR self);
   LRESULT parent_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void forward_focus(HWND parent);
   HWND tooltip_of(HWND parent);

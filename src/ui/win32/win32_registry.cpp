@@ -17,8 +17,8 @@ Handle as_handle(HKEY key) { return reinterpret_cast<Handle>(key); }
 OpenedKey Win32Registry::create_key(Handle root, std::string_view path, std::uint32_t access) {
   const std::string subkey(path);
   HKEY key = nullptr;
-  const LONG status = RegCreateKeyExA(as_hkey(root), subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                      access, nullptr, &key, nullptr);
+  const LONG status = RegCreateKeyExA(as_hkey(root), subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                      nullptr, &key, nullptr);
   if (status != ERROR_SUCCESS) return {status, 0};
   return {status, as_handle(key)};
 }
@@ -55,8 +55,7 @@ RegistryValue Win32Registry::query_value(Handle key, std::string_view name) {
 long Win32Registry::set_value(Handle key, std::string_view name, std::uint32_t type,
                               const std::vector<std::uint8_t>& data) {
   const std::string value_name(name);
-  return RegSetValueExA(as_hkey(key), value_name.c_str(), 0, type, data.data(),
-                        static_cast<DWORD>(data.size()));
+  return RegSetValueExA(as_hkey(key), value_name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size()));
 }
 
 long Win32Registry::close_key(Handle key) { return RegCloseKey(as_hkey(key)); }

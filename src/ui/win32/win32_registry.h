@@ -10,8 +10,7 @@ class Win32Registry final : public RegistryServices {
   OpenedKey create_key(Handle root, std::string_view path, std::uint32_t access) override;
   OpenedKey open_key(Handle root, std::string_view path, std::uint32_t access) override;
   RegistryValue query_value(Handle key, std::string_view name) override;
-  long set_value(Handle key, std::string_view name, std::uint32_t type,
-                 const std::vector<std::uint8_t>& data) override;
+  long set_value(Handle key, std::string_view name, std::uint32_t type, const std::vector<std::uint8_t>& data) override;
   long close_key(Handle key) override;
 };
 

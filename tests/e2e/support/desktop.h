@@ -24,20 +24,20 @@ bool wait_until(const std::function<bool()>& condition, Milliseconds timeout);
 
 // Screen pixels, 3 bytes each in the order blue, green, red, rows top first, no padding.
 struct ScreenPixels {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> bytes;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bytes;
 
-    std::uint32_t rgb_at(int x, int y) const; // 0xRRGGBB of the pixel at screen (x, y)
+  std::uint32_t rgb_at(int x, int y) const;  // 0xRRGGBB of the pixel at screen (x, y)
 };
 ScreenPixels capture_screen(const RECT& area);
-RECT screen_rect(); // (0, 0, SM_CXSCREEN, SM_CYSCREEN)
+RECT screen_rect();  // (0, 0, SM_CXSCREEN, SM_CYSCREEN)
 
 // Real input through SendInput, as a user would give it.
-void move_mouse_to(int x, int y); // absolute, in screen pixels
-void click(DWORD down_flag, DWORD up_flag); // e.g. MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP
+void move_mouse_to(int x, int y);            // absolute, in screen pixels
+void click(DWORD down_flag, DWORD up_flag);  // e.g. MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP
 void press_key(WORD virtual_key);
 POINT cursor_position();
 
@@ -45,13 +45,13 @@ POINT cursor_position();
 bool cursor_showing();
 
 struct DisplayMode {
-    DWORD width = 0;
-    DWORD height = 0;
-    DWORD bits = 0;
-    bool operator==(const DisplayMode&) const = default;
+  DWORD width = 0;
+  DWORD height = 0;
+  DWORD bits = 0;
+  bool operator==(const DisplayMode&) const = default;
 };
-DisplayMode current_display_mode(); // EnumDisplaySettingsA with ENUM_CURRENT_SETTINGS
+DisplayMode current_display_mode();  // EnumDisplaySettingsA with ENUM_CURRENT_SETTINGS
 std::string describe(const DisplayMode& mode);
-void restore_display_mode(); // ChangeDisplaySettingsA(NULL, 0)
+void restore_display_mode();  // ChangeDisplaySettingsA(NULL, 0)
 
-} // namespace zavirok::e2e
+}  // namespace zavirok::e2e

@@ -13,11 +13,11 @@ namespace zavirok::e2e {
 int end_leftover_savers();
 
 class DesktopTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 
-    DisplayMode mode_at_start_;
+  DisplayMode mode_at_start_;
 };
 
-} // namespace zavirok::e2e
+}  // namespace zavirok::e2e

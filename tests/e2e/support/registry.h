@@ -9,19 +9,19 @@ namespace zavirok::e2e {
 // The text of a REG_SZ value; none when the key or the value is missing or the value is not text.
 std::optional<std::string> read_setting(const std::string& name);
 void write_setting(const std::string& name, const std::string& text);
-void delete_setting(const std::string& name); // a missing value is no error
+void delete_setting(const std::string& name);  // a missing value is no error
 
 // A setting as a test wants it (the text, or missing), put back as it was when the test ends.
 class ScopedSetting {
-public:
-    ScopedSetting(const std::string& name, const std::optional<std::string>& text);
-    ~ScopedSetting();
-    ScopedSetting(const ScopedSetting&) = delete;
-    ScopedSetting& operator=(const ScopedSetting&) = delete;
+ public:
+  ScopedSetting(const std::string& name, const std::optional<std::string>& text);
+  ~ScopedSetting();
+  ScopedSetting(const ScopedSetting&) = delete;
+  ScopedSetting& operator=(const ScopedSetting&) = delete;
 
-private:
-    std::string name_;
-    std::optional<std::string> before_;
+ private:
+  std::string name_;
+  std::optional<std::string> before_;
 };
 
-} // namespace zavirok::e2e
+}  // namespace zavirok::e2e

@@ -14,22 +14,22 @@ namespace zavirok::e2e {
 enum class Visibility { hidden, shown };
 
 class StandInTaskbar {
-public:
-    explicit StandInTaskbar(Visibility at_start);
-    ~StandInTaskbar();
-    StandInTaskbar(const StandInTaskbar&) = delete;
-    StandInTaskbar& operator=(const StandInTaskbar&) = delete;
+ public:
+  explicit StandInTaskbar(Visibility at_start);
+  ~StandInTaskbar();
+  StandInTaskbar(const StandInTaskbar&) = delete;
+  StandInTaskbar& operator=(const StandInTaskbar&) = delete;
 
-    HWND handle() const { return window_; }
-    bool visible() const;
-    // Each change of visibility that the window went through, in order.
-    const std::vector<Visibility>& changes() const { return changes_; }
+  HWND handle() const { return window_; }
+  bool visible() const;
+  // Each change of visibility that the window went through, in order.
+  const std::vector<Visibility>& changes() const { return changes_; }
 
-private:
-    static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+ private:
+  static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
-    HWND window_ = nullptr;
-    std::vector<Visibility> changes_;
+  HWND window_ = nullptr;
+  std::vector<Visibility> changes_;
 };
 
-} // namespace zavirok::e2e
+}  // namespace zavirok::e2e
