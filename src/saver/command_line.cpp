@@ -6,9 +6,11 @@ namespace {
 
 bool is_blank(char c) { return static_cast<unsigned char>(c) <= 0x20; }
 
+char switch_letter(std::string_view first_argument) { return first_argument.size() >= 2 ? first_argument[1] : '\0'; }
+
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view line) {
+std::vector<std::string> split_command_line(std::string_view line) {
   std::vector<std::string> arguments;
   std::size_t i = 0;
   const std::size_t n = line.size();
@@ -37,9 +39,30 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return arguments;
 }
 
-std::string ParamStr(std::string_view line, std::size_t index) {
-  const std::vector<std::string> arguments = SplitCommandLine(line);
-  return index < arguments.size() ? arguments[index] : std::string();
+Arguments arguments_of(std::string_view line) {
+  std::vector<std::string> arguments = split_command_line(line);
+  Arguments result;
+  if (arguments.size() > 1) result.first = std::move(arguments[1]);
+  if (arguments.size() > 2) result.second = std::move(arguments[2]);
+  return result;
+}
+
+RunMode run_mode_for(const Arguments& arguments) {
+  const char letter = switch_letter(arguments.first);
+  return {.config = arguments.first.empty() || letter == 'c' || letter == 'C', .preview = !arguments.second.empty()};
+}
+
+SaverSwitch saver_switch_for(std::string_view first_argument) {
+  switch (switch_letter(first_argument)) {
+    case 's':
+    case 'S':
+      return SaverSwitch::hides_taskbar;
+    case 'p':
+    case 'P':
+      return SaverSwitch::keeps_taskbar;
+    default:
+      return SaverSwitch::refused;
+  }
 }
 
 }  // namespace saver

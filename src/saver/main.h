@@ -7,14 +7,16 @@
 
 namespace saver {
 
-class TForm1;
+class MainForm;
 
 // Told of the form once, just before it is destroyed: after the message loop, or after the process
 // ended inside the start-up sequence.
-using FormObserver = std::function<void(const TForm1& form)>;
+using FormObserver = std::function<void(const MainForm& form)>;
 
+// Runs the program once: ends at once when another instance runs, else creates the form (its
+// start-up sequence) and runs the message loop, then destroys the form (its shutdown sequence).
 // 0 for a normal end (a second instance and a refused switch included); 1 when the program ended
 // after it had shown an error.
-int ZavirokMain(ui::Backend& backend, const FormObserver& observe = {});
+int run_program(ui::Backend& backend, const FormObserver& observe = {});
 
 }  // namespace saver

@@ -5,5 +5,5 @@
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ui::win32::Win32Backend backend(instance);
-  return saver::ZavirokMain(backend);
+  return saver::run_program(backend);
 }

@@ -1,5 +1,6 @@
 #include "settings/store.h"
 
+#include "settings/defaults.h"
 #include "ui/application.h"
 #include "ui/convert.h"
 #include "ui/form.h"
@@ -8,88 +9,87 @@
 
 namespace settings {
 
-int EdgeFromText(std::string_view text) { return ui::StrToIntDef(text, kDefaultEdge); }
+int edge_from_text(std::string_view text) { return ui::StrToIntDef(text, kDefaultWindowEdge); }
 
-bool EdgeAccepted(int edge, int screen_extent) { return edge > 0 && edge < screen_extent; }
+bool edge_accepted(int edge, int screen_extent) { return edge > 0 && edge < screen_extent; }
 
-unsigned IntervalFromText(std::string_view text) {
-  if (text.empty()) return kDefaultInterval;
-  const int value = ui::StrToIntDef(text, static_cast<int>(kDefaultInterval));
-  if (value < 101 && value > 0) return static_cast<unsigned>(value);
-  return kDefaultInterval;
+unsigned interval_from_text(std::string_view text) {
+  if (text.empty()) return kDefaultTickInterval;
+  const int value = ui::StrToIntDef(text, static_cast<int>(kDefaultTickInterval));
+  if (value >= kFastestTickInterval && value <= kSlowestTickInterval) return static_cast<unsigned>(value);
+  return kDefaultTickInterval;
 }
 
-std::string_view StyleCodeFromName(std::string_view name) {
-  return name == kRedGreen ? kRedGreenCode : kWhiteRedWhiteCode;
+render::Style style_from_name(std::string_view name) {
+  return name == kRedGreenName ? render::Style::red_green : render::Style::white_red_white;
 }
 
-std::string_view SelectorFilterForName(std::string_view name) {
-  return name == kRedGreen ? kRedGreenFirstFilter : kWhiteRedWhiteFirstFilter;
+std::string_view style_entries_for_name(std::string_view name) {
+  return name == kRedGreenName ? kRedGreenFirstEntries : kWhiteRedWhiteFirstEntries;
 }
 
-// Steps 1 to 3 of an access when made, step 5 when it ends, however it ends.
+// An access opens the key when it is made and closes it and releases the accessor when it ends,
+// however it ends.
 class SettingsStore::Access {
  public:
   explicit Access(SettingsStore& store) : store_(store) {
-    store_.Reg = std::make_unique<ui::Registry>(store_.registry_);
+    store_.accessor_ = std::make_unique<ui::Registry>(store_.registry_);
     try {
-      store_.Reg->SetRootKey(ui::kHkeyCurrentUser);
-      store_.Reg->OpenKey(kKeyPath, true);  // without the key, reads give empty text and writes fail
+      store_.accessor_->SetRootKey(ui::kHkeyCurrentUser);
+      store_.accessor_->OpenKey(kKeyPath, true);  // without the key, reads give empty text and writes fail
     } catch (...) {
-      store_.Reg.reset();
+      store_.accessor_.reset();
       throw;
     }
   }
   ~Access() {
-    store_.Reg->CloseKey();
-    store_.Reg.reset();
+    store_.accessor_->CloseKey();
+    store_.accessor_.reset();
   }
   Access(const Access&) = delete;
   Access& operator=(const Access&) = delete;
 
-  ui::Registry& reg() { return *store_.Reg; }
+  ui::Registry& registry() { return *store_.accessor_; }
 
  private:
   SettingsStore& store_;
 };
 
-std::string SettingsStore::ReadValue(std::string_view name) {
+std::string SettingsStore::read_value(std::string_view name) {
   Access access(*this);
-  return access.reg().ReadString(name);
+  return access.registry().ReadString(name);
 }
 
-void SettingsStore::WriteValue(std::string_view name, std::string_view text) {
+void SettingsStore::write_value(std::string_view name, std::string_view text) {
   Access access(*this);
-  access.reg().WriteString(name, text);
+  access.registry().WriteString(name, text);
 }
 
-void LoadWindowPosition(SettingsStore& store, ui::Form& form) {
+void load_window_position(SettingsStore& store, ui::Form& form) {
   const ui::Screen screen(form.application().backend());
-  const int left = EdgeFromText(store.ReadValue(kLeftValue));
-  if (EdgeAccepted(left, screen.width())) form.set_left(left);
-  const int top = EdgeFromText(store.ReadValue(kTopValue));
-  if (EdgeAccepted(top, screen.height())) form.set_top(top);
+  const int left = edge_from_text(store.read_value(kLeftValue));
+  if (edge_accepted(left, screen.width())) form.set_left(left);
+  const int top = edge_from_text(store.read_value(kTopValue));
+  if (edge_accepted(top, screen.height())) form.set_top(top);
 }
 
-void LoadSpeedAndStyle(SettingsStore& store, ui::Timer& timer, std::string& FlagStyle,
-                       const std::function<void(std::string_view filter)>& set_selector_filter) {
-  timer.set_interval(IntervalFromText(store.ReadValue(kSpeedValue)));
-
-  std::string name = store.ReadValue(kStyleValue);
-  if (!name.empty()) FlagStyle = std::move(name);
-  set_selector_filter(SelectorFilterForName(FlagStyle));
-  FlagStyle = std::string(StyleCodeFromName(FlagStyle));
+render::Style load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
+                                   const std::function<void(std::string_view entries)>& set_style_entries) {
+  tick_timer.set_interval(interval_from_text(store.read_value(kSpeedValue)));
+  const std::string name = store.read_value(kStyleValue);
+  set_style_entries(style_entries_for_name(name));
+  return style_from_name(name);
 }
 
-void SaveWindowPosition(SettingsStore& store, const ui::Form& form, const std::function<void()>& between) {
-  store.WriteValue(kLeftValue, ui::IntToStr(form.left()));
+void save_window_position(SettingsStore& store, const ui::Form& form, const std::function<void()>& between) {
+  store.write_value(kLeftValue, ui::IntToStr(form.left()));
   between();
-  store.WriteValue(kTopValue, ui::IntToStr(form.top()));
+  store.write_value(kTopValue, ui::IntToStr(form.top()));
 }
 
-void SaveSpeedAndStyle(SettingsStore& store, int position, std::string_view style_name) {
-  store.WriteValue(kSpeedValue, ui::IntToStr(position));
-  store.WriteValue(kStyleValue, style_name);
+void save_speed_and_style(SettingsStore& store, int position, std::string_view style_name) {
+  store.write_value(kSpeedValue, ui::IntToStr(position));
+  store.write_value(kStyleValue, style_name);
 }
 
 }  // namespace settings

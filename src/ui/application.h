@@ -58,6 +58,13 @@ class Application final : private IdleSink {
   // The standard error box for an error that escaped an event handler.
   void show_exception(const std::exception& error);
 
+  // One of the program's own error messages, as show_message shows it; the program then ends with
+  // status 1.
+  void show_error(std::string_view text) {
+    show_message(text);
+    mark_failed();
+  }
+
   // 0 for a normal end, 1 once the program has shown an error.
   int exit_status() const { return failed_ ? 1 : 0; }
   void mark_failed() { failed_ = true; }

@@ -21,7 +21,7 @@ struct SplitCase {
 class CommandLineSplit : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(CommandLineSplit, splits_into_the_arguments) {
-  EXPECT_EQ(saver::SplitCommandLine(GetParam().line), GetParam().arguments);
+  EXPECT_EQ(saver::split_command_line(GetParam().line), GetParam().arguments);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSplit,

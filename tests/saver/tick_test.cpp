@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "render/flag.h"
-#include "saver/unit1.h"
+#include "saver/main_form.h"
 #include "support/saver_run.h"
 #include "ui/application.h"
 
@@ -72,32 +72,44 @@ INSTANTIATE_TEST_SUITE_P(Styles, FullScreenTick,
                                            TickCase{nullptr, render::Style::white_red_white},
                                            TickCase{"White-Red-White", render::Style::white_red_white}));
 
-TEST(FullScreenTick, a_style_code_other_than_1_or_2_leaves_frame_phases_and_screen_alone) {
-  for (const char* style : {"", "Red-Green", "3", "1 "}) {
-    sim::Desktop desktop;
-    desktop.set_command_line("Zavirok.scr /s");
-    ui::Application application(desktop);
-    auto& form = application.create_form<saver::TForm1>();
-    form.Timer1Timer(&form.Timer1);  // one tick drawn, so the frame is not blank
-    form.FlagStyle = style;
-    std::vector<std::uint8_t> before;
-    for (int y = 0; y < render::kFrameHeight; ++y) {
-      const std::uint8_t* row = form.FrameBitmap->scan_line(y);
-      before.insert(before.end(), row, row + 3 * render::kFrameWidth);
-    }
-    const std::size_t blits = desktop.journal().count("BitBlt");
-    for (int i = 0; i < 5; ++i) form.Timer1Timer(&form.Timer1);
-    std::vector<std::uint8_t> after;
-    for (int y = 0; y < render::kFrameHeight; ++y) {
-      const std::uint8_t* row = form.FrameBitmap->scan_line(y);
-      after.insert(after.end(), row, row + 3 * render::kFrameWidth);
-    }
-    EXPECT_TRUE(before == after) << '"' << style << '"';
-    EXPECT_EQ(form.Wave.ColumnPhase, 1) << '"' << style << '"';
-    EXPECT_EQ(form.Wave.RowPhase, 1) << '"' << style << '"';
-    EXPECT_EQ(desktop.journal().count("BitBlt"), blits) << '"' << style << '"';
-    application.destroy_forms();
+// The frame's bytes, row after row.
+std::vector<std::uint8_t> frame_bytes(const ui::Bitmap& frame) {
+  std::vector<std::uint8_t> bytes;
+  for (int y = 0; y < render::kFrameHeight; ++y) {
+    const std::uint8_t* row = frame.scan_line(y);
+    bytes.insert(bytes.end(), row, row + 3 * render::kFrameWidth);
   }
+  return bytes;
+}
+
+TEST(FullScreenTick, without_a_style_leaves_frame_phases_and_screen_alone) {
+  sim::Desktop desktop;
+  desktop.set_command_line("Zavirok.scr /s");
+  ui::Application application(desktop);
+  saver::FlagAnimation& animation = application.create_form<saver::MainForm>().animation();
+  animation.tick();  // one tick drawn, so the frame is not blank
+  animation.set_style(std::nullopt);
+  const std::vector<std::uint8_t> before = frame_bytes(*animation.frame());
+  const std::size_t blits = desktop.journal().count("BitBlt");
+  for (int i = 0; i < 5; ++i) animation.tick();
+  EXPECT_TRUE(frame_bytes(*animation.frame()) == before);
+  EXPECT_EQ(animation.wave().ColumnPhase, 1);
+  EXPECT_EQ(animation.wave().RowPhase, 1);
+  EXPECT_EQ(desktop.journal().count("BitBlt"), blits);
+  application.destroy_forms();
+}
+
+TEST(FullScreenTick, once_the_frame_is_freed_does_nothing) {
+  sim::Desktop desktop;
+  desktop.set_command_line("Zavirok.scr /s");
+  ui::Application application(desktop);
+  saver::FlagAnimation& animation = application.create_form<saver::MainForm>().animation();
+  animation.free_frame();
+  const std::size_t blits = desktop.journal().count("BitBlt");
+  animation.tick();
+  EXPECT_EQ(animation.wave().ColumnPhase, 0);
+  EXPECT_EQ(desktop.journal().count("BitBlt"), blits);
+  application.destroy_forms();
 }
 
 TEST(PreviewHost, gone_between_the_wait_and_GetDC_ends_the_preview_quietly_with_status_0) {

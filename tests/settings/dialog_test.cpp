@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "saver/unit1.h"
+#include "saver/main_form.h"
 #include "ui/application.h"
 #include "ui/sim/desktop.h"
 #include "ui/sim/sim_registry.h"
@@ -25,13 +25,13 @@ class Dialog {
   sim::Desktop desktop;
   sim::SimRegistry& registry = desktop.sim_registry();
   std::optional<ui::Application> application;
-  saver::TForm1* form = nullptr;  // owned by the application
+  saver::MainForm* form = nullptr;  // owned by the application
 
   // Creates the form, so that FormCreate runs the start-up sequence.
   void start(const std::string& arguments = "/c") {
     desktop.set_command_line("C:\\WINDOWS\\system32\\Zavirok.scr" + (arguments.empty() ? "" : " " + arguments));
     application.emplace(desktop);
-    form = &application->create_form<saver::TForm1>();
+    form = &application->create_form<saver::MainForm>();
   }
   // Shows the dialog and runs the message loop until a close request ends it.
   void loop() { application->run(); }
@@ -43,11 +43,11 @@ class Dialog {
   }
 
   sim::SimControls& controls() { return desktop.controls(); }
-  ui::Handle bar() const { return form->ScrollBar1.handle(); }
-  ui::Handle selector() const { return form->FilterComboBox1.handle(); }
+  ui::Handle bar() const { return form->dialog().speed_bar().handle(); }
+  ui::Handle selector() const { return form->dialog().style_list().handle(); }
   const sim::Child& bar_child() { return controls().child(bar()); }
   const sim::Child& selector_child() { return controls().child(selector()); }
-  std::string label() const { return form->Label1.caption(); }
+  std::string label() const { return form->dialog().speed_label().caption(); }
 
   // A point of the form's client area on the screen.
   ui::Point screen(int x, int y) const {
@@ -100,12 +100,12 @@ TEST(DialogStartUp, first_start_opens_at_300_300_with_the_thumb_at_55_speed_46_a
     EXPECT_EQ(dialog.selector_child().selection, 0);
     EXPECT_TRUE(dialog.selector_child().visible);
     EXPECT_EQ(dialog.selector_child().tooltip, "type - 'White-Red-White'");
-    EXPECT_EQ(dialog.form->FilterComboBox1.mask(), "White-Red-White");
-    EXPECT_TRUE(dialog.form->Label1.visible());
-    EXPECT_TRUE(dialog.form->RkButton1.visible());
-    EXPECT_TRUE(dialog.form->RkButton2.visible());
-    EXPECT_FALSE(dialog.form->Timer1.enabled());
-    EXPECT_TRUE(dialog.form->ScrollBar1.focused()) << "the scroll bar has the focus when the dialog opens";
+    EXPECT_EQ(dialog.form->dialog().style_list().mask(), "White-Red-White");
+    EXPECT_TRUE(dialog.form->dialog().speed_label().visible());
+    EXPECT_TRUE(dialog.form->dialog().ok_button().visible());
+    EXPECT_TRUE(dialog.form->dialog().close_button().visible());
+    EXPECT_FALSE(dialog.form->animation().tick_timer().enabled());
+    EXPECT_TRUE(dialog.form->dialog().speed_bar().focused()) << "the scroll bar has the focus when the dialog opens";
 
     // The pointer rests on the scroll bar, then on the selector, then on the label.
     dialog.desktop.set_cursor_pos(dialog.screen(80, 15));
@@ -127,7 +127,7 @@ TEST(DialogStartUp, stored_red_green_is_listed_first_and_selected_with_its_hint)
   EXPECT_EQ(dialog.selector_child().items, (std::vector<std::string>{"Red-Green", "White-Red-White"}));
   EXPECT_EQ(dialog.selector_child().selection, 0);
   EXPECT_EQ(dialog.selector_child().tooltip, "type - 'Red-Green'");
-  EXPECT_EQ(dialog.form->FlagStyle, "1");
+  EXPECT_EQ(dialog.form->animation().style(), render::Style::red_green);
   dialog.finish();
 }
 
@@ -161,11 +161,11 @@ TEST(DialogStartUp, controls_are_made_in_the_saver_too_but_stay_hidden) {
   dialog.start("/s");
   EXPECT_FALSE(dialog.bar_child().visible);
   EXPECT_FALSE(dialog.selector_child().visible);
-  EXPECT_FALSE(dialog.form->Label1.visible());
-  EXPECT_FALSE(dialog.form->RkButton1.visible());
+  EXPECT_FALSE(dialog.form->dialog().speed_label().visible());
+  EXPECT_FALSE(dialog.form->dialog().ok_button().visible());
   EXPECT_EQ(dialog.bar_child().tooltip, "Speed - 46");
   EXPECT_EQ(dialog.label(), "Speed - 46");
-  EXPECT_TRUE(dialog.form->Timer1.enabled());
+  EXPECT_TRUE(dialog.form->animation().tick_timer().enabled());
   dialog.finish();
 }
 
@@ -208,7 +208,7 @@ TEST(DialogScroll, page_click_left_of_the_thumb_at_5_gives_1_not_minus_5) {
   // The press pages, the release ends the scrolling action; the label is read in between.
   dialog.act_at(100, [&] {
     const ui::Rect thumb = dialog.controls().thumb_rect(dialog.bar());
-    const int arrow = dialog.form->ScrollBar1.height();
+    const int arrow = dialog.form->dialog().speed_bar().height();
     ASSERT_GT(thumb.left, arrow) << "no page area left of the thumb";
     dialog.desktop.move_mouse(dialog.screen(8 + arrow + (thumb.left - arrow) / 2, 15));
     dialog.desktop.mouse_down(ui::MouseButton::left);
@@ -217,7 +217,7 @@ TEST(DialogScroll, page_click_left_of_the_thumb_at_5_gives_1_not_minus_5) {
     const auto steps = dialog.desktop.journal().calls({"WM_HSCROLL"});
     ASSERT_EQ(steps.size(), 1u);
     EXPECT_NE(steps[0].find(", SB_PAGELEFT, 5)"), std::string::npos) << steps[0];
-    EXPECT_EQ(dialog.form->ScrollBar1.position(), 1);
+    EXPECT_EQ(dialog.form->dialog().speed_bar().position(), 1);
     EXPECT_EQ(dialog.label(), "Speed - 100");
     EXPECT_EQ(dialog.bar_child().tooltip, "Speed - 100");
     dialog.desktop.mouse_up(ui::MouseButton::left);
@@ -249,7 +249,7 @@ TEST(DialogScroll, keys_on_the_scroll_bar_step_within_1_to_100) {
     dialog.start();
     dialog.key_at(100, c.key);
     dialog.act_at(150, [&] {
-      EXPECT_EQ(dialog.form->ScrollBar1.position(), c.position);
+      EXPECT_EQ(dialog.form->dialog().speed_bar().position(), c.position);
       EXPECT_EQ(dialog.bar_child().position, c.position);
       EXPECT_EQ(dialog.label(), "Speed - " + std::to_string(101 - c.position));
       EXPECT_EQ(dialog.bar_child().tooltip, "Speed - " + std::to_string(101 - c.position));
@@ -270,8 +270,8 @@ TEST(DialogStyle, picking_white_red_white_changes_the_hint_not_the_order_and_ok_
     dialog.controls().pick(dialog.selector(), 1);
     EXPECT_EQ(dialog.selector_child().tooltip, "type - 'White-Red-White'");
     EXPECT_EQ(dialog.selector_child().items, (std::vector<std::string>{"Red-Green", "White-Red-White"}));
-    EXPECT_EQ(dialog.form->FilterComboBox1.mask(), "White-Red-White");
-    EXPECT_EQ(dialog.form->FlagStyle, "1") << "only the next start takes the new style";
+    EXPECT_EQ(dialog.form->dialog().style_list().mask(), "White-Red-White");
+    EXPECT_EQ(dialog.form->animation().style(), render::Style::red_green) << "only the next start takes the new style";
   });
   dialog.click_ok_at(200);
   dialog.loop();
@@ -283,18 +283,18 @@ TEST(DialogStyle, picking_white_red_white_changes_the_hint_not_the_order_and_ok_
 TEST(DialogStyle, tab_moves_the_focus_between_the_scroll_bar_and_the_selector_only) {
   Dialog dialog;
   dialog.start();
-  dialog.act_at(100, [&] { EXPECT_TRUE(dialog.form->ScrollBar1.focused()); });
+  dialog.act_at(100, [&] { EXPECT_TRUE(dialog.form->dialog().speed_bar().focused()); });
   dialog.key_at(110, ui::kVkTab);
-  dialog.act_at(120, [&] { EXPECT_TRUE(dialog.form->FilterComboBox1.focused()); });
+  dialog.act_at(120, [&] { EXPECT_TRUE(dialog.form->dialog().style_list().focused()); });
   dialog.key_at(130, ui::kVkTab);
-  dialog.act_at(140, [&] { EXPECT_TRUE(dialog.form->ScrollBar1.focused()); });
+  dialog.act_at(140, [&] { EXPECT_TRUE(dialog.form->dialog().speed_bar().focused()); });
   // With the selector focused, the arrow keys pick the other entry and the hint follows.
   dialog.key_at(150, ui::kVkTab);
   dialog.key_at(160, 0x28);
   dialog.act_at(170, [&] {
-    EXPECT_EQ(dialog.form->FilterComboBox1.mask(), "Red-Green");
+    EXPECT_EQ(dialog.form->dialog().style_list().mask(), "Red-Green");
     EXPECT_EQ(dialog.selector_child().tooltip, "type - 'Red-Green'");
-    EXPECT_EQ(dialog.form->ScrollBar1.position(), 55) << "the scroll bar heard nothing";
+    EXPECT_EQ(dialog.form->dialog().speed_bar().position(), 55) << "the scroll bar heard nothing";
   });
   dialog.click_close_at(200);
   dialog.loop();
@@ -409,7 +409,7 @@ TEST(DialogClose, keys_clicks_and_moves_on_the_form_close_nothing) {
   dialog.act_at(2000, [&] {
     EXPECT_FALSE(dialog.application->terminated());
     EXPECT_TRUE(dialog.form->visible());
-    EXPECT_EQ(dialog.form->ScrollBar1.position(), 55) << "Enter and Escape press nothing";
+    EXPECT_EQ(dialog.form->dialog().speed_bar().position(), 55) << "Enter and Escape press nothing";
   });
   dialog.click_close_at(2100);
   dialog.loop();

@@ -19,40 +19,42 @@
 namespace {
 
 constexpr const char* kKey = "HKEY_CURRENT_USER\\Zavirok";
+constexpr render::Style kRedGreen = render::Style::red_green;
+constexpr render::Style kWhiteRedWhite = render::Style::white_red_white;
 
 sim::StoredValue sz(std::string_view text) { return {ui::kRegSz, sim::sz_bytes(text)}; }
 
 // --- The rules, apart from the registry ---------------------------------------------------------
 
 TEST(SettingsRules, edge_is_accepted_strictly_between_zero_and_the_screen) {
-  EXPECT_FALSE(settings::EdgeAccepted(0, 1024));
-  EXPECT_TRUE(settings::EdgeAccepted(1, 1024));
-  EXPECT_TRUE(settings::EdgeAccepted(1023, 1024));
-  EXPECT_FALSE(settings::EdgeAccepted(1024, 1024));
-  EXPECT_FALSE(settings::EdgeAccepted(-15, 1024));
+  EXPECT_FALSE(settings::edge_accepted(0, 1024));
+  EXPECT_TRUE(settings::edge_accepted(1, 1024));
+  EXPECT_TRUE(settings::edge_accepted(1023, 1024));
+  EXPECT_FALSE(settings::edge_accepted(1024, 1024));
+  EXPECT_FALSE(settings::edge_accepted(-15, 1024));
 }
 
-TEST(SettingsRules, style_code_and_selector_order_come_from_the_exact_name) {
+TEST(SettingsRules, style_and_style_list_order_come_from_the_exact_name) {
   const struct {
     const char* name;
-    const char* code;
-    std::string_view filter;
+    render::Style style;
+    std::string_view entries;
   } rows[] = {
-      {"Red-Green", "1", settings::kRedGreenFirstFilter},
-      {"red-green", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"Red-Green ", "2", settings::kWhiteRedWhiteFirstFilter},
-      {" Red-Green", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"1", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"White-Red-White", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"", "2", settings::kWhiteRedWhiteFirstFilter},
+      {"Red-Green", kRedGreen, settings::kRedGreenFirstEntries},
+      {"red-green", kWhiteRedWhite, settings::kWhiteRedWhiteFirstEntries},
+      {"Red-Green ", kWhiteRedWhite, settings::kWhiteRedWhiteFirstEntries},
+      {" Red-Green", kWhiteRedWhite, settings::kWhiteRedWhiteFirstEntries},
+      {"1", kWhiteRedWhite, settings::kWhiteRedWhiteFirstEntries},
+      {"White-Red-White", kWhiteRedWhite, settings::kWhiteRedWhiteFirstEntries},
+      {"", kWhiteRedWhite, settings::kWhiteRedWhiteFirstEntries},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(settings::StyleCodeFromName(row.name), row.code);
-    EXPECT_EQ(settings::SelectorFilterForName(row.name), row.filter);
+    EXPECT_EQ(settings::style_from_name(row.name), row.style);
+    EXPECT_EQ(settings::style_entries_for_name(row.name), row.entries);
   }
-  EXPECT_EQ(settings::kRedGreenFirstFilter, "Red-Green|Red-Green|White-Red-White|White-Red-White");
-  EXPECT_EQ(settings::kWhiteRedWhiteFirstFilter, "White-Red-White|White-Red-White|Red-Green|Red-Green");
+  EXPECT_EQ(settings::kRedGreenFirstEntries, "Red-Green|Red-Green|White-Red-White|White-Red-White");
+  EXPECT_EQ(settings::kWhiteRedWhiteFirstEntries, "White-Red-White|White-Red-White|Red-Green|Red-Green");
 }
 
 // --- The operations on the simulated desktop ----------------------------------------------------
@@ -66,8 +68,8 @@ struct World {
   std::optional<ui::Form> form;
   std::optional<ui::Timer> timer;
   std::optional<settings::SettingsStore> store;
-  std::string FlagStyle;
-  std::string filter;
+  std::optional<render::Style> style;
+  std::string entries;
 
   explicit World(sim::DisplayMode screen = {1024, 768, 32}) {
     desktop.set_display(screen, {screen});
@@ -82,11 +84,11 @@ struct World {
   }
 
   void load() {
-    settings::LoadWindowPosition(*store, *form);
+    settings::load_window_position(*store, *form);
     EXPECT_EQ(registry->open_key_count(), 0u);
-    settings::LoadSpeedAndStyle(*store, *timer, FlagStyle, [this](std::string_view f) { filter = f; });
+    style = settings::load_speed_and_style(*store, *timer, [this](std::string_view e) { entries = e; });
     EXPECT_EQ(registry->open_key_count(), 0u);
-    EXPECT_FALSE(store->AccessInProgress());
+    EXPECT_FALSE(store->access_in_progress());
   }
 };
 
@@ -96,42 +98,42 @@ struct LoadCase {
   int left;
   int top;
   unsigned interval;
-  const char* style;
+  render::Style style;
 };
 
 const LoadCase kLoadCases[] = {
-    {"nothing stored", {}, 300, 300, 55, "2"},
-    {"x of 0", {{"Zavirok_x", "0"}}, 201, 300, 55, "2"},
-    {"x of -15", {{"Zavirok_x", "-15"}}, 201, 300, 55, "2"},
-    {"x of the screen width", {{"Zavirok_x", "1024"}}, 201, 300, 55, "2"},
-    {"x of the screen width - 1", {{"Zavirok_x", "1023"}}, 1023, 300, 55, "2"},
-    {"x of letters", {{"Zavirok_x", "abc"}}, 300, 300, 55, "2"},
-    {"x empty", {{"Zavirok_x", ""}}, 300, 300, 55, "2"},
-    {"y of 0 with a valid x", {{"Zavirok_x", "40"}, {"Zavirok_y", "0"}}, 40, 119, 55, "2"},
-    {"y of the screen height", {{"Zavirok_y", "768"}}, 300, 119, 55, "2"},
-    {"y of the screen height - 1", {{"Zavirok_y", "767"}}, 300, 767, 55, "2"},
-    {"speed 100", {{"Zavirok_speed", "100"}}, 300, 300, 100, "2"},
-    {"speed 1", {{"Zavirok_speed", "1"}}, 300, 300, 1, "2"},
-    {"speed 0", {{"Zavirok_speed", "0"}}, 300, 300, 55, "2"},
-    {"speed 101", {{"Zavirok_speed", "101"}}, 300, 300, 55, "2"},
-    {"speed -5", {{"Zavirok_speed", "-5"}}, 300, 300, 55, "2"},
-    {"speed 12 after two spaces", {{"Zavirok_speed", "  12"}}, 300, 300, 12, "2"},
-    {"speed +7", {{"Zavirok_speed", "+7"}}, 300, 300, 7, "2"},
-    {"speed $10", {{"Zavirok_speed", "$10"}}, 300, 300, 16, "2"},
-    {"speed digits then a letter", {{"Zavirok_speed", "12a"}}, 300, 300, 55, "2"},
-    {"speed digits then a blank", {{"Zavirok_speed", "12 "}}, 300, 300, 55, "2"},
-    {"speed empty", {{"Zavirok_speed", ""}}, 300, 300, 55, "2"},
-    {"style Red-Green", {{"Zavirok_tip", "Red-Green"}}, 300, 300, 55, "1"},
-    {"style red-green", {{"Zavirok_tip", "red-green"}}, 300, 300, 55, "2"},
-    {"style Red-Green and a blank", {{"Zavirok_tip", "Red-Green "}}, 300, 300, 55, "2"},
-    {"style 1", {{"Zavirok_tip", "1"}}, 300, 300, 55, "2"},
-    {"style White-Red-White", {{"Zavirok_tip", "White-Red-White"}}, 300, 300, 55, "2"},
+    {"nothing stored", {}, 300, 300, 55, kWhiteRedWhite},
+    {"x of 0", {{"Zavirok_x", "0"}}, 201, 300, 55, kWhiteRedWhite},
+    {"x of -15", {{"Zavirok_x", "-15"}}, 201, 300, 55, kWhiteRedWhite},
+    {"x of the screen width", {{"Zavirok_x", "1024"}}, 201, 300, 55, kWhiteRedWhite},
+    {"x of the screen width - 1", {{"Zavirok_x", "1023"}}, 1023, 300, 55, kWhiteRedWhite},
+    {"x of letters", {{"Zavirok_x", "abc"}}, 300, 300, 55, kWhiteRedWhite},
+    {"x empty", {{"Zavirok_x", ""}}, 300, 300, 55, kWhiteRedWhite},
+    {"y of 0 with a valid x", {{"Zavirok_x", "40"}, {"Zavirok_y", "0"}}, 40, 119, 55, kWhiteRedWhite},
+    {"y of the screen height", {{"Zavirok_y", "768"}}, 300, 119, 55, kWhiteRedWhite},
+    {"y of the screen height - 1", {{"Zavirok_y", "767"}}, 300, 767, 55, kWhiteRedWhite},
+    {"speed 100", {{"Zavirok_speed", "100"}}, 300, 300, 100, kWhiteRedWhite},
+    {"speed 1", {{"Zavirok_speed", "1"}}, 300, 300, 1, kWhiteRedWhite},
+    {"speed 0", {{"Zavirok_speed", "0"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed 101", {{"Zavirok_speed", "101"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed -5", {{"Zavirok_speed", "-5"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed 12 after two spaces", {{"Zavirok_speed", "  12"}}, 300, 300, 12, kWhiteRedWhite},
+    {"speed +7", {{"Zavirok_speed", "+7"}}, 300, 300, 7, kWhiteRedWhite},
+    {"speed $10", {{"Zavirok_speed", "$10"}}, 300, 300, 16, kWhiteRedWhite},
+    {"speed digits then a letter", {{"Zavirok_speed", "12a"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed digits then a blank", {{"Zavirok_speed", "12 "}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed empty", {{"Zavirok_speed", ""}}, 300, 300, 55, kWhiteRedWhite},
+    {"style Red-Green", {{"Zavirok_tip", "Red-Green"}}, 300, 300, 55, kRedGreen},
+    {"style red-green", {{"Zavirok_tip", "red-green"}}, 300, 300, 55, kWhiteRedWhite},
+    {"style Red-Green and a blank", {{"Zavirok_tip", "Red-Green "}}, 300, 300, 55, kWhiteRedWhite},
+    {"style 1", {{"Zavirok_tip", "1"}}, 300, 300, 55, kWhiteRedWhite},
+    {"style White-Red-White", {{"Zavirok_tip", "White-Red-White"}}, 300, 300, 55, kWhiteRedWhite},
     {"everything stored",
      {{"Zavirok_x", "10"}, {"Zavirok_y", "20"}, {"Zavirok_speed", "30"}, {"Zavirok_tip", "Red-Green"}},
      10,
      20,
      30,
-     "1"},
+     kRedGreen},
 };
 
 TEST(SettingsLoad, registry_contents_give_position_interval_and_style) {
@@ -144,9 +146,9 @@ TEST(SettingsLoad, registry_contents_give_position_interval_and_style) {
     EXPECT_EQ(world.form->left(), row.left);
     EXPECT_EQ(world.form->top(), row.top);
     EXPECT_EQ(world.timer->interval(), row.interval);
-    EXPECT_EQ(world.FlagStyle, row.style);
-    EXPECT_EQ(world.filter, std::string_view(row.style) == "1" ? settings::kRedGreenFirstFilter
-                                                               : settings::kWhiteRedWhiteFirstFilter);
+    EXPECT_EQ(world.style, row.style);
+    EXPECT_EQ(world.entries,
+              row.style == kRedGreen ? settings::kRedGreenFirstEntries : settings::kWhiteRedWhiteFirstEntries);
     EXPECT_EQ(world.registry->value_count(kKey), row.stored.size()) << "a load writes nothing";
   }
 }
@@ -170,7 +172,7 @@ TEST(SettingsLoad, each_value_is_one_access_with_full_access_and_creation) {
   World world;
   world.registry->set_string(kKey, "Zavirok_x", "5");
   world.desktop.journal().clear();
-  settings::LoadWindowPosition(*world.store, *world.form);
+  settings::load_window_position(*world.store, *world.form);
   std::vector<std::string> calls;
   for (const auto& entry : world.desktop.journal().entries()) {
     if (entry.rfind("Reg", 0) == 0 || entry.rfind("GetSystemMetrics", 0) == 0) calls.push_back(entry);
@@ -191,18 +193,17 @@ TEST(SettingsLoad, style_of_another_type_fails_after_the_interval_was_set) {
   World world;
   world.registry->set_string(kKey, "Zavirok_speed", "20");
   world.registry->set_value(kKey, "Zavirok_tip", ui::kRegBinary, {1, 2});
-  EXPECT_THROW(settings::LoadSpeedAndStyle(*world.store, *world.timer, world.FlagStyle, [](std::string_view) {}),
-               ui::Error);
+  EXPECT_THROW(settings::load_speed_and_style(*world.store, *world.timer, [](std::string_view) {}), ui::Error);
   EXPECT_EQ(world.timer->interval(), 20u);
   EXPECT_EQ(world.registry->open_key_count(), 0u);
-  EXPECT_FALSE(world.store->AccessInProgress());
+  EXPECT_FALSE(world.store->access_in_progress());
 }
 
 TEST(SettingsLoad, position_of_another_type_fails_with_its_name) {
   World world;
   world.registry->set_dword(kKey, "Zavirok_y", 5);
   try {
-    settings::LoadWindowPosition(*world.store, *world.form);
+    settings::load_window_position(*world.store, *world.form);
     FAIL() << "no error";
   } catch (const ui::Error& error) {
     EXPECT_STREQ(error.what(), "Invalid data type for 'Zavirok_y'");
@@ -219,7 +220,7 @@ TEST(SettingsLoad, key_that_cannot_be_opened_gives_the_defaults) {
   EXPECT_EQ(world.form->left(), 300);
   EXPECT_EQ(world.form->top(), 300);
   EXPECT_EQ(world.timer->interval(), 55u);
-  EXPECT_EQ(world.FlagStyle, "2");
+  EXPECT_EQ(world.style, kWhiteRedWhite);
   EXPECT_EQ(world.desktop.journal().count("RegQueryValueExA"), 0u);
 }
 
@@ -228,8 +229,8 @@ TEST(SettingsSave, position_is_written_as_reg_sz_text_with_one_nul_around_betwee
   world.form->set_left(-15);
   world.form->set_top(12345);
   std::vector<std::optional<sim::StoredValue>> seen_between;
-  settings::SaveWindowPosition(*world.store, *world.form, [&] {
-    EXPECT_FALSE(world.store->AccessInProgress());
+  settings::save_window_position(*world.store, *world.form, [&] {
+    EXPECT_FALSE(world.store->access_in_progress());
     EXPECT_EQ(world.registry->open_key_count(), 0u);
     seen_between = {world.registry->value(kKey, "Zavirok_x"), world.registry->value(kKey, "Zavirok_y")};
   });
@@ -246,7 +247,7 @@ TEST(SettingsSave, failed_left_edge_write_skips_the_rest) {
   world.registry->fail_nth_write(1, ui::kErrorAccessDenied);
   bool between_ran = false;
   try {
-    settings::SaveWindowPosition(*world.store, *world.form, [&] { between_ran = true; });
+    settings::save_window_position(*world.store, *world.form, [&] { between_ran = true; });
     FAIL() << "no error";
   } catch (const ui::Error& error) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'Zavirok_x'");
@@ -260,10 +261,10 @@ TEST(SettingsSave, ok_after_a_default_start_writes_55_and_white_red_white) {
   World world;
   world.load();
   // What the dialog hands over: the scroll bar set from the interval, the selector's first entry.
-  const std::string filter = world.filter;
+  const std::string filter = world.entries;
   const std::string first_value =
       filter.substr(filter.find('|') + 1, filter.find('|', filter.find('|') + 1) - filter.find('|') - 1);
-  settings::SaveSpeedAndStyle(*world.store, static_cast<int>(world.timer->interval()), first_value);
+  settings::save_speed_and_style(*world.store, static_cast<int>(world.timer->interval()), first_value);
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_speed"), sz("55"));
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_tip"), sz("White-Red-White"));
   EXPECT_EQ(world.registry->open_key_count(), 0u);
@@ -274,7 +275,7 @@ TEST(SettingsSave, failed_second_write_leaves_the_first_written) {
   world.registry->set_string(kKey, "Zavirok_tip", "Red-Green");
   world.registry->fail_nth_write(2, ui::kErrorAccessDenied);
   try {
-    settings::SaveSpeedAndStyle(*world.store, 7, "White-Red-White");
+    settings::save_speed_and_style(*world.store, 7, "White-Red-White");
     FAIL() << "no error";
   } catch (const ui::Error& error) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'Zavirok_tip'");
@@ -282,14 +283,14 @@ TEST(SettingsSave, failed_second_write_leaves_the_first_written) {
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_speed"), sz("7"));
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_tip"), sz("Red-Green"));
   EXPECT_EQ(world.registry->open_key_count(), 0u);
-  EXPECT_FALSE(world.store->AccessInProgress());
+  EXPECT_FALSE(world.store->access_in_progress());
 }
 
 TEST(SettingsSave, key_that_cannot_be_opened_fails_every_write) {
   World world;
   world.registry->deny_key(kKey);
-  EXPECT_THROW(settings::SaveSpeedAndStyle(*world.store, 7, "Red-Green"), ui::Error);
-  EXPECT_THROW(settings::SaveWindowPosition(*world.store, *world.form, [] {}), ui::Error);
+  EXPECT_THROW(settings::save_speed_and_style(*world.store, 7, "Red-Green"), ui::Error);
+  EXPECT_THROW(settings::save_window_position(*world.store, *world.form, [] {}), ui::Error);
   EXPECT_EQ(world.desktop.journal().count("RegSetValueExA"), 0u);
   EXPECT_EQ(world.registry->open_key_count(), 0u);
 }

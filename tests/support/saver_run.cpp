@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "saver/main.h"
-#include "saver/unit1.h"
+#include "saver/main_form.h"
 
 namespace testing_support {
 
@@ -20,9 +20,9 @@ int SaverRun::run(std::string_view arguments) {
   if (!arguments.empty()) line += " " + std::string(arguments);
   desktop.set_command_line(line);
   try {
-    return saver::ZavirokMain(desktop, [this](const saver::TForm1& form) {
-      config_mode_ = form.IsConfigMode;
-      preview_mode_ = form.IsPreviewMode;
+    return saver::run_program(desktop, [this](const saver::MainForm& form) {
+      config_mode_ = form.run_mode().config;
+      preview_mode_ = form.run_mode().preview;
     });
   } catch (const sim::Stalled& stalled) {
     ADD_FAILURE() << "the run could not go on: " << stalled.message;

@@ -1,0 +1,33 @@
+#include "saver/flag_animation.h"
+
+#include "render/frame.h"
+#include "settings/defaults.h"
+#include "ui/application.h"
+#include "ui/canvas.h"
+
+namespace saver {
+
+FlagAnimation::FlagAnimation(ui::Form& form) : form_(form), tick_timer_(form.application(), &form) {}
+
+void FlagAnimation::design_timer() {
+  tick_timer_.set_interval(settings::kDefaultTickInterval);
+  tick_timer_.set_enabled(true);
+  tick_timer_.set_on_timer([this](ui::Component*) { tick(); });
+}
+
+void FlagAnimation::build_wave_tables() {
+  wave_.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+}
+
+void FlagAnimation::create_frame() {
+  frame_ = std::make_unique<ui::Bitmap>(form_.application().backend());
+  render::InitialiseFrameBitmap(*frame_);
+}
+
+void FlagAnimation::tick() {
+  if (!style_ || frame_ == nullptr) return;
+  render::RasteriseFrame(*frame_, wave_, *style_);
+  form_.canvas().draw(kFrameOrigin.x, kFrameOrigin.y, *frame_);
+}
+
+}  // namespace saver

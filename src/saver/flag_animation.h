@@ -1,0 +1,54 @@
+// The waving flag on the full-screen form: the tick timer, the wave tables with their phases, the
+// off-screen frame and the style it is drawn in. The preview draws with the same state.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "render/flag.h"
+#include "render/wave.h"
+#include "ui/bitmap.h"
+#include "ui/form.h"
+#include "ui/timer.h"
+
+namespace saver {
+
+// Where the frame's top-left corner lies on the full-screen form.
+inline constexpr ui::Point kFrameOrigin{140, 120};
+
+class FlagAnimation {
+ public:
+  // The timer belongs to `form`, which the frames are drawn on.
+  explicit FlagAnimation(ui::Form& form);
+  FlagAnimation(const FlagAnimation&) = delete;
+  FlagAnimation& operator=(const FlagAnimation&) = delete;
+
+  // The timer as designed: the default interval, enabled, each tick drawing a frame.
+  void design_timer();
+  // The wave tables for the full screen.
+  void build_wave_tables();
+  // The off-screen frame, made and cleared to black.
+  void create_frame();
+  void free_frame() { frame_.reset(); }
+
+  // One tick: the phases advance, the next frame is rasterised and copied to the form. Before the
+  // style is known, or once the frame is gone, a tick does nothing.
+  void tick();
+
+  ui::Timer& tick_timer() { return tick_timer_; }
+  const ui::Timer& tick_timer() const { return tick_timer_; }
+  render::WaveState& wave() { return wave_; }
+  const render::WaveState& wave() const { return wave_; }
+  ui::Bitmap* frame() const { return frame_.get(); }
+  std::optional<render::Style> style() const { return style_; }
+  void set_style(std::optional<render::Style> style) { style_ = style; }
+
+ private:
+  ui::Form& form_;  // not owned
+  ui::Timer tick_timer_;
+  render::WaveState wave_;
+  std::unique_ptr<ui::Bitmap> frame_;
+  std::optional<render::Style> style_;
+};
+
+}  // namespace saver

@@ -1,0 +1,53 @@
+#include "saver/preview.h"
+
+#include <cstdint>
+
+#include "render/flag.h"
+#include "ui/application.h"
+#include "ui/canvas.h"
+#include "ui/convert.h"
+
+namespace saver {
+
+// A host that goes between the wait and GetDC leaves the canvas without a device context, and the
+// drawing loop's first test ends the preview.
+void Preview::run(std::string_view host_argument) {
+  ui::Application& application = form_.application();
+  ui::SystemServices& system = application.backend().system();
+  guard_ = std::make_unique<ui::Event>(system, kPreviewGuardName, ui::EventReset::automatic, true);
+  if (guard_->wait_for(10) != ui::WaitResult::signalled) {
+    form_.close();
+    throw ui::EndProcess{};
+  }
+
+  const ui::WindowHandle host = static_cast<ui::WindowHandle>(static_cast<std::intptr_t>(ui::StrToInt(host_argument)));
+  while (!system.is_window_visible(host)) {
+    if (!system.is_window(host)) throw ui::EndProcess{};
+    application.process_messages();
+    system.sleep(10);
+  }
+
+  ui::Canvas canvas(application.backend().windows());
+  canvas.attach_owned(system.window_dc(host));
+  canvas.set_copy_mode(ui::CopyMode::src_copy);
+  ui::Bitmap& frame = *animation_.frame();
+  render::WaveState& wave = animation_.wave();
+  render::SetUpPreview(frame, wave);
+  animation_.tick_timer().set_enabled(false);
+  // The style is read again: a Red-Green stored meanwhile is drawn.
+  if (store_.read_value(settings::kStyleValue) == settings::kRedGreenName) {
+    animation_.set_style(render::Style::red_green);
+  }
+  const render::Style style = animation_.style().value_or(render::Style::white_red_white);
+
+  while (system.is_window_visible(host)) {
+    canvas.draw(0, 0, frame);
+    render::RasterisePreviewFrame(frame, wave, style);
+    system.sleep(kPreviewFramePause);
+    application.process_messages();
+  }
+  canvas.detach();
+  throw ui::EndProcess{};
+}
+
+}  // namespace saver

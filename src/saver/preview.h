@@ -1,0 +1,40 @@
+// The preview: the flag drawn small, straight into a window of another program (the host, the
+// display settings' preview), until that window is hidden or destroyed.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "saver/flag_animation.h"
+#include "settings/store.h"
+#include "ui/form.h"
+#include "ui/kernel.h"
+
+namespace saver {
+
+// The name of the event that lets one preview draw at a time.
+inline constexpr std::string_view kPreviewGuardName = "a";
+// The pause between two preview frames, in milliseconds.
+inline constexpr unsigned kPreviewFramePause = 20;
+
+class Preview {
+ public:
+  Preview(ui::Form& form, FlagAnimation& animation, settings::SettingsStore& store)
+      : form_(form), animation_(animation), store_(store) {}
+  Preview(const Preview&) = delete;
+  Preview& operator=(const Preview&) = delete;
+
+  // Draws into the host window whose handle `host_argument` gives in decimal until the host hides
+  // or destroys it, then ends the process. A handle that is not a window (never was, or is gone
+  // already) ends it at once, and so does a guard that another preview holds.
+  [[noreturn]] void run(std::string_view host_argument);
+
+ private:
+  ui::Form& form_;                  // not owned
+  FlagAnimation& animation_;        // not owned
+  settings::SettingsStore& store_;  // not owned
+  // Held until the process ends.
+  std::unique_ptr<ui::Event> guard_;
+};
+
+}  // namespace saver

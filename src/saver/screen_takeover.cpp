@@ -1,0 +1,68 @@
+#include "saver/screen_takeover.h"
+
+#include <exception>
+
+#include "settings/defaults.h"
+#include "ui/screen.h"
+
+namespace saver {
+
+namespace {
+
+constexpr const char* kTaskbarClass = "Shell_TrayWnd";
+
+}  // namespace
+
+bool set_display_mode(ui::SystemServices& system, int width, int height, int bits) {
+  ui::DisplayModeRecord mode;
+  mode.fields = ui::kDmBitsPerPel | ui::kDmPelsWidth | ui::kDmPelsHeight;
+  mode.bits_per_pixel = static_cast<std::uint32_t>(bits);
+  mode.pixels_width = static_cast<std::uint32_t>(width);
+  mode.pixels_height = static_cast<std::uint32_t>(height);
+  if (system.change_display_settings(&mode, ui::kCdsFullscreen | ui::kCdsTest) != ui::kDispChangeSuccessful) {
+    return false;
+  }
+  return system.change_display_settings(&mode, ui::kCdsFullscreen) == ui::kDispChangeSuccessful;
+}
+
+long restore_display_mode(ui::SystemServices& system) { return system.change_display_settings(nullptr, 0); }
+
+void ScreenTakeover::take_over(SaverSwitch saver_switch) {
+  enter_saver_display_mode();
+  application_.backend().system().show_cursor(false);
+  if (saver_switch == SaverSwitch::hides_taskbar) show_taskbar(ui::kSwHide);
+}
+
+// Each step is guarded on its own: whatever fails before, the taskbar is given back to the user.
+void ScreenTakeover::give_back(bool saver_mode) {
+  if (saver_mode) leave_saver_display_mode();
+  application_.dispatch([this] { show_taskbar(ui::kSwShowNormal); });
+}
+
+// A screen 800 pixels wide keeps its mode, whatever its height and depth.
+void ScreenTakeover::enter_saver_display_mode() {
+  try {
+    if (ui::Screen(application_.backend()).width() != kSaverScreenWidth) {
+      set_display_mode(application_.backend().system(), kSaverScreenWidth, kSaverScreenHeight, kSaverScreenBits);
+    }
+  } catch (const std::exception&) {
+    application_.show_error(settings::kDisplayErrorMessage);
+    throw ui::EndProcess{};
+  }
+}
+
+void ScreenTakeover::leave_saver_display_mode() {
+  try {
+    restore_display_mode(application_.backend().system());
+  } catch (const std::exception&) {
+    application_.show_error(settings::kDisplayErrorMessage);
+  }
+}
+
+// The taskbar is looked up each time by its class alone; without one nothing happens.
+void ScreenTakeover::show_taskbar(int command) {
+  ui::SystemServices& system = application_.backend().system();
+  if (const ui::WindowHandle taskbar = system.find_window(kTaskbarClass)) system.show_window(taskbar, command);
+}
+
+}  // namespace saver

@@ -1,0 +1,42 @@
+// Taking the desktop over for the full-screen saver, and giving it back: the display mode, the
+// mouse cursor and the taskbar.
+#pragma once
+
+#include "saver/command_line.h"
+#include "ui/application.h"
+
+namespace saver {
+
+// The display mode the saver runs in where the system accepts it.
+inline constexpr int kSaverScreenWidth = 800;
+inline constexpr int kSaverScreenHeight = 600;
+inline constexpr int kSaverScreenBits = 24;
+
+// Tests the mode first; only a mode the system accepts is applied (temporarily, full-screen).
+// Whether the mode is set.
+bool set_display_mode(ui::SystemServices& system, int width, int height, int bits);
+// Returns to the mode stored in the system settings; the system's result code.
+long restore_display_mode(ui::SystemServices& system);
+
+class ScreenTakeover {
+ public:
+  explicit ScreenTakeover(ui::Application& application) : application_(application) {}
+
+  // The saver's display mode (unless the screen is 800 pixels wide already), then the cursor
+  // hidden, then for `hides_taskbar` the taskbar hidden. A display mode the system refuses leaves
+  // the display as it is, silently; an error while switching is shown and ends the program.
+  void take_over(SaverSwitch saver_switch);
+
+  // At shutdown: in saver mode the display returns to its stored mode (an error there is shown),
+  // and in every mode the taskbar is shown.
+  void give_back(bool saver_mode);
+
+ private:
+  void enter_saver_display_mode();
+  void leave_saver_display_mode();
+  void show_taskbar(int command);
+
+  ui::Application& application_;  // not owned
+};
+
+}  // namespace saver

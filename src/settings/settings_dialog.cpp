@@ -1,0 +1,134 @@
+#include "settings/settings_dialog.h"
+
+#include <exception>
+#include <string>
+
+#include "settings/defaults.h"
+#include "ui/application.h"
+#include "ui/convert.h"
+
+namespace settings {
+
+namespace {
+
+// The speed the dialog shows for a tick interval: 1 ms is the fastest, 100, and 100 ms the
+// slowest, 1.
+std::string speed_text(int interval) { return "Speed - " + ui::IntToStr(kSlowestTickInterval + 1 - interval); }
+
+std::string style_hint(const std::string& style_name) { return "type - '" + style_name + "'"; }
+
+void design_button(controls::TRkButton& button, ui::Form& form, int left, const char* caption) {
+  button.set_visible(false);
+  button.set_parent(&form);
+  button.set_bounds(left, 88, 75, 25);
+  button.SetCaption(caption);
+  button.SetNormalcolor(kButtonRestingRingColor);
+  button.SetEntercolor(kButtonHoverRingColor);
+  button.SetClickcolor(kButtonPressedFaceColor);
+  button.SetColor(kDialogFaceColor);
+  button.SetShadowPercent(25);
+  button.SetShowShadow(true);
+  button.SetFont({"MS Sans Serif", -11, ui::clBlack});
+}
+
+}  // namespace
+
+SettingsDialog::SettingsDialog(ui::Form& form, SettingsStore& store, ui::Timer& tick_timer)
+    : form_(form),
+      store_(store),
+      tick_timer_(tick_timer),
+      speed_bar_(form.application(), &form),
+      speed_label_(form.application(), &form),
+      style_list_(form.application(), &form),
+      ok_button_(form.application(), &form),
+      close_button_(form.application(), &form) {}
+
+void SettingsDialog::design_form() {
+  form_.set_left(201);
+  form_.set_top(119);
+  form_.set_client_size(171, 120);
+  form_.set_border_style(ui::BorderStyle::single);
+  form_.set_border_icons({.system_menu = true, .minimize = true, .maximize = false});
+  form_.set_caption("Zavirok");
+  form_.set_color(kDialogFaceColor);
+  form_.font().assign({"MS Sans Serif", -11, ui::clWindowText});
+  form_.set_form_style(ui::FormStyle::stay_on_top);
+}
+
+// The controls are placed in their tab order: the speed bar first, then the style list. The
+// handlers are connected after the designed values are set, so that setting those runs none of them.
+void SettingsDialog::design_controls() {
+  speed_bar_.set_visible(false);
+  speed_bar_.set_parent(&form_);
+  speed_bar_.set_bounds(8, 8, 153, 16);
+  speed_bar_.set_minimum(kFastestTickInterval);
+  speed_bar_.set_maximum(kSlowestTickInterval);
+  speed_bar_.set_position(1);
+  speed_bar_.set_small_change(1);
+  speed_bar_.set_large_change(10);
+  speed_bar_.set_page_size(0);
+  speed_bar_.set_hint("Speed");
+  speed_bar_.set_show_hint(true);
+  speed_bar_.OnScroll = [this](ui::Component*, ui::ScrollCode, int& position) { on_speed_bar_scrolled(position); };
+  speed_bar_.OnChange = [this](ui::Component*) { on_speed_bar_changed(); };
+
+  speed_label_.set_visible(false);
+  speed_label_.set_parent(&form_);
+  speed_label_.set_bounds(8, 32, 32, 13);
+  speed_label_.set_caption("Zavirok");
+
+  style_list_.set_visible(false);
+  style_list_.set_parent(&form_);
+  style_list_.set_bounds(8, 56, 153, 21);
+  style_list_.set_filter("Zavirok|Zavirok");
+  style_list_.set_show_hint(true);
+  style_list_.OnClick = [this](ui::Component*) { on_style_list_clicked(); };
+
+  design_button(ok_button_, form_, 88, "Ok");
+  ok_button_.OnClick = [this](ui::Component*) { on_ok_clicked(); };
+  design_button(close_button_, form_, 8, "Close");
+  close_button_.OnClick = [this](ui::Component*) { on_close_clicked(); };
+}
+
+void SettingsDialog::set_style_entries(std::string_view entries) { style_list_.set_filter(std::string(entries)); }
+
+// The speed bar stands at 1 until here, so setting it from any other interval runs its change
+// handler.
+void SettingsDialog::start_up() {
+  style_list_.set_hint(style_hint(style_list_.mask()));
+  tick_timer_.set_enabled(true);
+  speed_bar_.set_position(static_cast<int>(tick_timer_.interval()));
+  speed_label_.set_caption(speed_text(static_cast<int>(tick_timer_.interval())));
+}
+
+void SettingsDialog::show() {
+  speed_bar_.set_visible(true);
+  speed_label_.set_visible(true);
+  ok_button_.set_visible(true);
+  close_button_.set_visible(true);
+  tick_timer_.set_enabled(false);
+  style_list_.set_visible(true);
+}
+
+void SettingsDialog::set_speed_bar_hint() { speed_bar_.set_hint(speed_text(speed_bar_.position())); }
+
+void SettingsDialog::on_speed_bar_scrolled(int position) { speed_label_.set_caption(speed_text(position)); }
+
+void SettingsDialog::on_speed_bar_changed() { set_speed_bar_hint(); }
+
+void SettingsDialog::on_style_list_clicked() { style_list_.set_hint(style_hint(style_list_.mask())); }
+
+// A failed write is reported once the user has dismissed the message, and the dialog closes all
+// the same; a speed written before a failing style stays written.
+void SettingsDialog::on_ok_clicked() {
+  try {
+    save_speed_and_style(store_, speed_bar_.position(), style_list_.mask());
+  } catch (const std::exception&) {
+    form_.application().show_error(kRegistryErrorMessage);
+  }
+  form_.close();
+}
+
+void SettingsDialog::on_close_clicked() { form_.close(); }
+
+}  // namespace settings

@@ -1,0 +1,64 @@
+// The settings dialog: the speed bar with its label, the style list, and the Ok and Close buttons
+// on the program's form, with the texts they show and what each does.
+#pragma once
+
+#include <string_view>
+
+#include "controls/rk_button.h"
+#include "settings/store.h"
+#include "ui/filter_combo_box.h"
+#include "ui/form.h"
+#include "ui/label.h"
+#include "ui/scroll_bar.h"
+#include "ui/timer.h"
+
+namespace settings {
+
+// The dialog's controls live as long as the form and are designed hidden: only config mode shows
+// them. Ok stores the speed and the style and closes the form; Close just closes it.
+class SettingsDialog {
+ public:
+  // The controls are created on `form`, in their tab order; the speed bar and its label follow the
+  // interval of `tick_timer`.
+  SettingsDialog(ui::Form& form, SettingsStore& store, ui::Timer& tick_timer);
+  SettingsDialog(const SettingsDialog&) = delete;
+  SettingsDialog& operator=(const SettingsDialog&) = delete;
+
+  // The form itself as the dialog: place, size, border, caption, face and font.
+  void design_form();
+  // Places the controls on the form as designed, hidden, and connects their handlers.
+  void design_controls();
+  // Gives the style list its entries (label and value of each style, the stored one first).
+  void set_style_entries(std::string_view entries);
+  // Right after the settings are loaded: the style list's hint, the timer on, the speed bar and
+  // its label from the interval.
+  void start_up();
+  // Config mode: the controls shown and the tick timer off.
+  void show();
+  // The speed bar's hint from its position, once the run mode is known.
+  void set_speed_bar_hint();
+
+  const ui::ScrollBar& speed_bar() const { return speed_bar_; }
+  const ui::Label& speed_label() const { return speed_label_; }
+  const ui::FilterComboBox& style_list() const { return style_list_; }
+  const controls::TRkButton& ok_button() const { return ok_button_; }
+  const controls::TRkButton& close_button() const { return close_button_; }
+
+ private:
+  void on_speed_bar_scrolled(int position);
+  void on_speed_bar_changed();
+  void on_style_list_clicked();
+  void on_ok_clicked();
+  void on_close_clicked();
+
+  ui::Form& form_;         // not owned
+  SettingsStore& store_;   // not owned
+  ui::Timer& tick_timer_;  // not owned
+  ui::ScrollBar speed_bar_;
+  ui::Label speed_label_;
+  ui::FilterComboBox style_list_;
+  controls::TRkButton ok_button_;
+  controls::TRkButton close_button_;
+};
+
+}  // namespace settings
