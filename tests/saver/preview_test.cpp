@@ -14,6 +14,7 @@
 
 #include "render/flag.h"
 #include "support/saver_run.h"
+#include "support/test_names.h"
 #include "ui/bitmap.h"
 
 namespace {
@@ -169,7 +170,12 @@ INSTANTIATE_TEST_SUITE_P(Styles, PreviewPasses,
                                            PassesCase{"Red-Green", render::Style::red_green, 45},
                                            PassesCase{nullptr, render::Style::white_red_white, 1},
                                            PassesCase{nullptr, render::Style::white_red_white, 2},
-                                           PassesCase{nullptr, render::Style::white_red_white, 45}));
+                                           PassesCase{nullptr, render::Style::white_red_white, 45}),
+                         [](const auto& test_case) {
+                           const char* stored = test_case.param.stored_style;
+                           return testing_support::name_from_text(stored != nullptr ? stored : "nothing stored") + "_" +
+                                  std::to_string(test_case.param.passes) + "_passes";
+                         });
 
 struct StyleCase {
   const char* stored_style;
@@ -195,7 +201,8 @@ INSTANTIATE_TEST_SUITE_P(StoredNames, PreviewStyle,
                                            StyleCase{"Red-Green ", render::Style::white_red_white},
                                            StyleCase{"1", render::Style::white_red_white},
                                            StyleCase{"2", render::Style::white_red_white},
-                                           StyleCase{"Blue", render::Style::white_red_white}));
+                                           StyleCase{"Blue", render::Style::white_red_white}),
+                         testing_support::name_by([](const StyleCase& c) { return c.stored_style; }));
 
 // The style is read again after the host's device context is taken and before the first pass.
 struct ReadAgainCase {
@@ -234,7 +241,10 @@ INSTANTIATE_TEST_SUITE_P(Changes, PreviewStyleReadAgain,
                          ::testing::Values(ReadAgainCase{"White-Red-White", "Red-Green", render::Style::red_green},
                                            // Any other name leaves the style that start-up loaded.
                                            ReadAgainCase{"Red-Green", "White-Red-White", render::Style::red_green},
-                                           ReadAgainCase{"White-Red-White", "Blue", render::Style::white_red_white}));
+                                           ReadAgainCase{"White-Red-White", "Blue", render::Style::white_red_white}),
+                         testing_support::name_by([](const ReadAgainCase& c) {
+                           return std::string(c.at_start_up) + " then " + c.in_set_up;
+                         }));
 
 // --- The loop in the journal -----------------------------------------------------------------------
 
@@ -418,7 +428,8 @@ TEST_P(PreviewBadHandle, a_second_argument_that_is_not_a_number_shows_an_error_a
   EXPECT_EQ(program.desktop.journal().count("IsWindowVisible"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, PreviewBadHandle, ::testing::Values("abc", "12x", "--5", "+", "4294967296", "0x"));
+INSTANTIATE_TEST_SUITE_P(Texts, PreviewBadHandle, ::testing::Values("abc", "12x", "--5", "+", "4294967296", "0x"),
+                         testing_support::name_by([](const char* text) { return text; }));
 
 // --- /c with a handle ----------------------------------------------------------------------------------
 

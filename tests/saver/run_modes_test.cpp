@@ -5,6 +5,7 @@
 
 #include "saver/command_line.h"
 #include "support/saver_run.h"
+#include "support/test_names.h"
 #include "ui/application.h"
 
 namespace {
@@ -36,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CommandLineSplit,
                                            SplitCase{"x \x01/s\x1f"
                                                      "1234",
                                                      {"x", "/s", "1234"}},
-                                           SplitCase{"", {}}));
+                                           SplitCase{"", {}}),
+                         testing_support::name_by([](const SplitCase& c) { return c.line; }));
 
 TEST(ApplicationTitle, is_the_file_name_cut_before_the_first_dot_in_lower_case_after_the_first) {
   EXPECT_EQ(ui::title_from_module_path("C:\\WINDOWS\\system32\\Zavirok.scr"), "Zavirok");
@@ -123,7 +125,10 @@ INSTANTIATE_TEST_SUITE_P(Switches, RunMode,
                                            ModeCase{"/x", false, false, Ran::nothing, kRefused},
                                            ModeCase{"/1", false, false, Ran::nothing, kRefused},
                                            ModeCase{"s", false, false, Ran::nothing, kRefused},
-                                           ModeCase{"/", false, false, Ran::nothing, kRefused}));
+                                           ModeCase{"/", false, false, Ran::nothing, kRefused}),
+                         testing_support::name_by([](const ModeCase& c) {
+                           return *c.arguments == '\0' ? "no arguments" : c.arguments;
+                         }));
 
 TEST(RunModes, a_refused_switch_ends_before_the_message_loop_with_no_window_shown) {
   SaverRun program;

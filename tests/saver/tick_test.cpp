@@ -10,6 +10,7 @@
 #include "render/flag.h"
 #include "saver/main_form.h"
 #include "support/saver_run.h"
+#include "support/test_names.h"
 #include "ui/application.h"
 
 namespace {
@@ -70,7 +71,10 @@ TEST_P(FullScreenTick, each_tick_puts_the_next_frame_at_140_120_on_the_black_for
 INSTANTIATE_TEST_SUITE_P(Styles, FullScreenTick,
                          ::testing::Values(TickCase{"Red-Green", render::Style::red_green},
                                            TickCase{nullptr, render::Style::white_red_white},
-                                           TickCase{"White-Red-White", render::Style::white_red_white}));
+                                           TickCase{"White-Red-White", render::Style::white_red_white}),
+                         testing_support::name_by([](const TickCase& c) {
+                           return c.stored_style != nullptr ? c.stored_style : "nothing stored";
+                         }));
 
 // The frame's bytes, row after row.
 std::vector<std::uint8_t> frame_bytes(const ui::Bitmap& frame) {
