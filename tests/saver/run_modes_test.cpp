@@ -300,6 +300,21 @@ TEST(Display, a_screen_already_800_wide_gets_no_display_call_at_start_but_is_res
   }
 }
 
+// Only a screen exactly 800 pixels wide keeps its mode: a narrower one is switched like a wider one.
+TEST(Display, a_screen_narrower_or_wider_than_800_is_switched_to_800_by_600) {
+  for (sim::DisplayMode mode : {sim::DisplayMode{640, 480, 32}, sim::DisplayMode{1024, 768, 32}}) {
+    SCOPED_TRACE(mode.width);
+    SaverRun program;
+    program.desktop.set_display(mode, {mode, {800, 600, 24}});
+    sim::DisplayMode during;
+    program.desktop.at(100, [&] { during = program.desktop.display_mode(); });
+    program.key_at(200);
+    EXPECT_EQ(program.run("/s"), 0);
+    EXPECT_EQ(during, (sim::DisplayMode{800, 600, 24}));
+    EXPECT_EQ(program.desktop.display_mode(), mode);
+  }
+}
+
 TEST(Display, a_mode_refused_in_the_test_makes_exactly_one_call_and_the_saver_runs_on) {
   SaverRun program;
   program.desktop.set_display({1024, 768, 32}, {{1024, 768, 32}, {800, 600, 32}});

@@ -120,6 +120,25 @@ TEST(DialogStartUp, first_start_opens_at_300_300_with_the_thumb_at_55_speed_46_a
   EXPECT_EQ(dialog.finish(), 0);
 }
 
+// The face shows between the controls: the four corners of the client area, the gap between the
+// label and the style list, and the strip under the buttons.
+TEST(DialogStartUp, the_face_around_the_controls_is_D8E9EC) {
+  Dialog dialog;
+  dialog.start();
+  dialog.act_at(100, [&] {
+    const sim::Window& form = *dialog.desktop.window(dialog.form->handle());
+    ASSERT_EQ(form.client, (ui::Size{171, 120}));
+    for (const ui::Point at : {ui::Point{0, 0}, ui::Point{170, 0}, ui::Point{0, 119}, ui::Point{170, 119},
+                               ui::Point{100, 50}, ui::Point{85, 116}, ui::Point{4, 100}}) {
+      const std::size_t index = static_cast<std::size_t>(at.y) * 171 + static_cast<std::size_t>(at.x);
+      EXPECT_EQ(form.pixels[index], 0x00D8E9ECu) << at.x << ", " << at.y;
+    }
+  });
+  dialog.click_close_at(200);
+  dialog.loop();
+  EXPECT_EQ(dialog.finish(), 0);
+}
+
 TEST(DialogStartUp, stored_red_green_is_listed_first_and_selected_with_its_hint) {
   Dialog dialog;
   dialog.registry.set_string(kKey, "Zavirok_tip", "Red-Green");
@@ -415,6 +434,40 @@ TEST(DialogClose, keys_clicks_and_moves_on_the_form_close_nothing) {
   dialog.loop();
   EXPECT_EQ(dialog.finish(), 0);
   EXPECT_EQ(dialog.stored("Zavirok_speed"), std::nullopt);
+}
+
+// The dialog closes when another form of the program takes the focus from it, and stays when the
+// user activates a window of another program; the saver stays in both cases.
+TEST(DialogClose, another_form_of_the_program_taking_the_focus_closes_the_dialog_only) {
+  enum class Taker { own_form, foreign_window };
+  const struct {
+    const char* arguments;
+    Taker taker;
+    bool closes;
+  } cases[] = {
+      {"/c", Taker::own_form, true},
+      {"/c", Taker::foreign_window, false},
+      {"/s", Taker::own_form, false},
+      {"/s", Taker::foreign_window, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments) + (c.taker == Taker::own_form ? ", own form" : ", foreign window"));
+    Dialog dialog;
+    dialog.start(c.arguments);
+    dialog.act_at(100, [&] {
+      if (c.taker == Taker::own_form) {
+        dialog.application->create_form<ui::Form>().show();
+      } else {
+        dialog.desktop.activate_window(dialog.desktop.add_foreign_window("Notepad", {10, 10, 200, 200}, true));
+      }
+    });
+    bool open_after_the_activation = false;  // a loop that has ended runs no more actions
+    dialog.act_at(150, [&] { open_after_the_activation = !dialog.application->terminated(); });
+    dialog.act_at(200, [&] { dialog.desktop.close_window(dialog.form->handle()); });
+    dialog.loop();
+    EXPECT_EQ(!open_after_the_activation, c.closes);
+    EXPECT_EQ(dialog.finish(), 0);
+  }
 }
 
 }  // namespace

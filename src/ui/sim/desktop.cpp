@@ -216,6 +216,13 @@ void Desktop::key_down(int key) { post({Input::Kind::key, 0, cursor_, ui::MouseB
 
 void Desktop::close_window(ui::WindowHandle window) { post({Input::Kind::close, window, cursor_}); }
 
+void Desktop::activate_window(ui::WindowHandle window) {
+  if (Window* previous = find(focus_); previous != nullptr && focus_ != window && previous->sink != nullptr) {
+    previous->sink->on_deactivated(window);
+  }
+  focus_ = window;
+}
+
 // Mouse input goes to the window holding the capture, else to the program's window under the
 // cursor; keys go to the window with the focus.
 void Desktop::deliver(const Input& input) {
@@ -588,10 +595,7 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   }
   w.visible = true;
   w.invalid = {0, 0, w.client.width, w.client.height};
-  if (Window* previous = find(focus_); previous != nullptr && focus_ != window && previous->sink != nullptr) {
-    previous->sink->on_deactivated(window);
-  }
-  focus_ = window;
+  activate_window(window);
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), window), z_order_.end());
   z_order_.insert(z_order_.begin(), window);
 }

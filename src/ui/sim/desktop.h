@@ -126,6 +126,9 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   void key_down(int key);
   // The user closes the window: close box, system menu Close, Alt+F4.
   void close_window(ui::WindowHandle window);
+  // The user activates a window, one of the program's or a foreign one: the window that had the
+  // focus hears which window took it.
+  void activate_window(ui::WindowHandle window);
 
   // What the user has seen.
   const std::vector<MessageBoxRecord>& message_boxes() const { return boxes_; }
