@@ -15,14 +15,7 @@ std::vector<std::string> split_command_line(std::string_view line) {
   std::size_t i = 0;
   const std::size_t n = line.size();
   for (;;) {
-    for (;;) {
-      while (i < n && is_blank(line[i])) ++i;
-      if (i + 1 < n && line[i] == '"' && line[i + 1] == '"') {
-        i += 2;
-      } else {
-        break;
-      }
-    }
+    while (i < n && is_blank(line[i])) ++i;
     if (i >= n) break;
     std::string argument;
     while (i < n && !is_blank(line[i])) {
@@ -34,7 +27,7 @@ std::vector<std::string> split_command_line(std::string_view line) {
         argument += line[i++];
       }
     }
-    arguments.push_back(std::move(argument));
+    if (!argument.empty()) arguments.push_back(std::move(argument));
   }
   return arguments;
 }

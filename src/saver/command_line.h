@@ -9,8 +9,8 @@ namespace saver {
 
 // Splits a whole command line (the program's own name first) into its arguments. Arguments are
 // separated by blanks (any character up to 0x20); a stretch in double quotes belongs to one
-// argument and the quotes are dropped; an empty pair of quotes where an argument would begin is
-// skipped, so no argument is ever empty.
+// argument and the quotes are dropped; what holds nothing but quotes (a lone one too) is no
+// argument, so no argument is ever empty.
 std::vector<std::string> split_command_line(std::string_view line);
 
 // The first two arguments after the program's name; empty when absent.

@@ -12,8 +12,9 @@
 
 namespace saver {
 
-// The name of the event that lets one preview draw at a time.
-inline constexpr std::string_view kPreviewGuardName = "a";
+// The name of the event that lets one preview draw at a time: the program's own, so that only its
+// own instances ever meet it.
+inline constexpr std::string_view kPreviewGuardName = "Zavirok.Preview";
 // The pause between two preview frames, in milliseconds.
 inline constexpr unsigned kPreviewFramePause = 20;
 

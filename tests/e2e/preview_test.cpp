@@ -183,8 +183,8 @@ TEST_F(PreviewOnScreen, a_second_preview_while_one_runs_ends_at_once_with_status
 }
 
 TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_with_status_0_without_drawing) {
-  // Another process holds the event "a", not signalled, as a running preview does.
-  const UniqueHandle guard(CreateEventA(nullptr, FALSE, FALSE, "a"));
+  // Another process holds the preview's guard event, not signalled, as a running preview does.
+  const UniqueHandle guard(CreateEventA(nullptr, FALSE, FALSE, "Zavirok.Preview"));
   ASSERT_NE(guard.get(), nullptr);
   const ScopedSetting style("Zavirok_tip", std::nullopt);
   PreviewHost host("/p");
@@ -196,6 +196,19 @@ TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_
                                        host_area_on_screen(host.window())),
             0)
       << "the host shows a preview frame";
+}
+
+// Another program in the session holds an event named "a", not signalled: it is not the preview's
+// guard, and the preview draws.
+TEST_F(PreviewOnScreen, an_event_named_a_held_by_another_program_leaves_the_preview_drawing) {
+  const UniqueHandle other(CreateEventA(nullptr, FALSE, FALSE, "a"));
+  ASSERT_NE(other.get(), nullptr);
+  const ScopedSetting style("Zavirok_tip", std::nullopt);
+  PreviewHost host("/p");
+  ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
+  EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::Style::white_red_white), 10s).size(), 2u)
+      << "the preview did not draw";
+  EXPECT_TRUE(host.saver_running());
 }
 
 // A window this test made and destroyed: a handle that is not a window any more.

@@ -366,10 +366,10 @@ void ExpectNothingDrawn(const sim::Journal& journal) {
 }
 
 TEST_F(Preview, a_refusing_guard_ends_the_program_within_10_ms_without_drawing_and_with_status_0) {
-  program.desktop.hold_event("a", false);
+  program.desktop.hold_event("Zavirok.Preview", false);
   std::optional<std::uint64_t> guard_created;
   on_entry = [&](const std::string& entry) {
-    if (entry.rfind("CreateEventA(NULL, FALSE, TRUE, \"a\")", 0) == 0) guard_created = program.desktop.now();
+    if (entry.rfind("CreateEventA(NULL, FALSE, TRUE, \"Zavirok.Preview\")", 0) == 0) guard_created = program.desktop.now();
   };
   EXPECT_EQ(program.run(arguments()), 0);
   ASSERT_TRUE(guard_created.has_value());
@@ -382,7 +382,15 @@ TEST_F(Preview, a_refusing_guard_ends_the_program_within_10_ms_without_drawing_a
 }
 
 TEST_F(Preview, a_guard_held_signalled_by_another_process_lets_the_preview_run) {
-  program.desktop.hold_event("a", true);
+  program.desktop.hold_event("Zavirok.Preview", true);
+  hide_host_in_pass(2);
+  EXPECT_EQ(program.run(arguments()), 0);
+  EXPECT_EQ(passes, 2);
+}
+
+// Another program's event of a short, common name is not the preview's guard.
+TEST_F(Preview, an_event_named_a_held_by_another_program_does_not_stop_the_preview) {
+  program.desktop.hold_event("a", false);
   hide_host_in_pass(2);
   EXPECT_EQ(program.run(arguments()), 0);
   EXPECT_EQ(passes, 2);
