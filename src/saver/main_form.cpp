@@ -88,9 +88,13 @@ void MainForm::on_deactivate() {
 
 // --- Shutdown ---------------------------------------------------------------------------------
 
+// The dialog's position is written back only when the dialog ran: the full-screen form and a
+// preview's hidden one have no place of the user's to keep.
 void MainForm::shut_down() {
-  application().dispatch(
-      [this] { settings::save_window_position(store_, *this, [this] { animation_.free_frame(); }); });
+  if (run_mode_.config && !run_mode_.preview) {
+    application().dispatch(
+        [this] { settings::save_window_position(store_, *this, [this] { animation_.free_frame(); }); });
+  }
   animation_.free_frame();
   takeover_.give_back(run_mode_.saver());
 }

@@ -164,25 +164,36 @@ TEST(RunModes, the_saver_form_covers_the_screen_black_borderless_and_on_top) {
   EXPECT_EQ(seen->pixel({799, 599}), ui::clBlack);
 }
 
-TEST(Shutdown, runs_position_frame_position_display_taskbar_in_this_order_after_hiding_the_form) {
-  SaverRun program;
-  program.key_at(100);
-  program.run("/s");
-  const std::string taskbar = "ShowWindow(" + program.taskbar_handle() + ", 1)";
-  std::vector<std::string> steps;
-  bool after_loop = false;
-  for (const std::string& entry : program.desktop.journal().entries()) {
-    if (entry == "PostQuitMessage(0)") after_loop = true;
-    if (!after_loop) continue;
-    if (entry.find("SW_HIDE") != std::string::npos) steps.push_back("hide form");
-    if (entry.rfind("RegSetValueExA", 0) == 0) steps.push_back(entry.substr(entry.find('"'), 11));
-    if (entry.rfind("DeleteObject(DIB 550 x 340)", 0) == 0) steps.push_back("free frame");
-    if (entry == "ChangeDisplaySettingsA(NULL, 0) = 0") steps.push_back("restore display");
-    if (entry == taskbar) steps.push_back("show taskbar");
-    if (entry.rfind("DestroyWindow", 0) == 0 && steps.back() != "destroy window") steps.push_back("destroy window");
+// The dialog writes its position around freeing the frame; the saver writes none.
+TEST(Shutdown, runs_its_steps_in_this_order_after_hiding_the_form) {
+  const struct {
+    const char* arguments;
+    std::vector<std::string> steps;
+  } cases[] = {
+      {"/s", {"hide form", "free frame", "restore display", "show taskbar", "destroy window"}},
+      {"/c", {"hide form", "\"Zavirok_x\"", "free frame", "\"Zavirok_y\"", "show taskbar", "destroy window"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    SaverRun program;
+    program.key_at(100);
+    program.close_at(100);
+    program.run(c.arguments);
+    const std::string taskbar = "ShowWindow(" + program.taskbar_handle() + ", 1)";
+    std::vector<std::string> steps;
+    bool after_loop = false;
+    for (const std::string& entry : program.desktop.journal().entries()) {
+      if (entry == "PostQuitMessage(0)") after_loop = true;
+      if (!after_loop) continue;
+      if (entry.find("SW_HIDE") != std::string::npos) steps.push_back("hide form");
+      if (entry.rfind("RegSetValueExA", 0) == 0) steps.push_back(entry.substr(entry.find('"'), 11));
+      if (entry.rfind("DeleteObject(DIB 550 x 340)", 0) == 0) steps.push_back("free frame");
+      if (entry == "ChangeDisplaySettingsA(NULL, 0) = 0") steps.push_back("restore display");
+      if (entry == taskbar) steps.push_back("show taskbar");
+      if (entry.rfind("DestroyWindow", 0) == 0 && steps.back() != "destroy window") steps.push_back("destroy window");
+    }
+    EXPECT_EQ(steps, c.steps);
   }
-  EXPECT_EQ(steps, (std::vector<std::string>{"hide form", "\"Zavirok_x\"", "free frame", "\"Zavirok_y\"",
-                                             "restore display", "show taskbar", "destroy window"}));
 }
 
 // --- Single instance ----------------------------------------------------------------------------

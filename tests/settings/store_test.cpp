@@ -314,8 +314,8 @@ TEST(SettingsInProgram, speed_stored_as_a_number_shows_the_registry_error_and_en
   EXPECT_EQ(run.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::plain);
   EXPECT_FALSE(run.loop_ran());
   EXPECT_EQ(run.desktop.journal().count("ChangeDisplaySettingsA"), 1u) << "only the restore at shutdown";
-  EXPECT_EQ(run.stored("Zavirok_x"), sz("300"));
-  EXPECT_EQ(run.stored("Zavirok_y"), sz("300"));
+  EXPECT_EQ(run.stored("Zavirok_x"), std::nullopt) << "the saver writes no position";
+  EXPECT_EQ(run.stored("Zavirok_y"), std::nullopt);
   EXPECT_EQ(run.stored("Zavirok_speed"), (sim::StoredValue{ui::kRegDword, {20, 0, 0, 0}}));
   EXPECT_EQ(run.registry->open_key_count(), 0u);
 }
@@ -329,8 +329,8 @@ TEST(SettingsInProgram, position_stored_as_a_number_is_shown_and_ends_with_statu
   EXPECT_EQ(run.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::error);
   EXPECT_FALSE(run.loop_ran());
   EXPECT_EQ(run.desktop.journal().count("RegQueryValueExA"), 1u) << "nothing after the failed read";
-  EXPECT_EQ(run.stored("Zavirok_x"), sz("201")) << "the shutdown writes the form's edges";
-  EXPECT_EQ(run.stored("Zavirok_y"), sz("119"));
+  EXPECT_EQ(run.stored("Zavirok_x"), (sim::StoredValue{ui::kRegDword, {20, 0, 0, 0}})) << "the value stays as it was";
+  EXPECT_EQ(run.stored("Zavirok_y"), std::nullopt) << "and the other edge is not written";
   EXPECT_EQ(run.registry->open_key_count(), 0u);
 }
 
@@ -346,22 +346,56 @@ TEST(SettingsInProgram, dialog_run_writes_back_its_position) {
   EXPECT_EQ(run.registry->open_key_count(), 0u);
 }
 
-TEST(SettingsInProgram, refused_switch_writes_the_loaded_position) {
-  ProgramRun run;
-  EXPECT_EQ(run.run("/x"), 0);
-  EXPECT_TRUE(run.desktop.message_boxes().empty());
-  EXPECT_EQ(run.stored("Zavirok_x"), sz("300"));
-  EXPECT_EQ(run.stored("Zavirok_y"), sz("300"));
-  EXPECT_EQ(run.registry->open_key_count(), 0u);
+// Only the dialog has a place of the user's to keep: the full-screen form, a preview's hidden form
+// and a run that ends during start-up leave the stored position as it was.
+TEST(SettingsInProgram, runs_without_the_dialog_leave_the_stored_position_alone) {
+  for (const char* arguments : {"/s", "/p", "/x", "/p 1234", "/c 1234"}) {
+    SCOPED_TRACE(arguments);
+    ProgramRun run;
+    run.registry->set_string(kKey, "Zavirok_x", "150");
+    run.registry->set_string(kKey, "Zavirok_y", "119");
+    run.key_at(200);
+    EXPECT_EQ(run.run(arguments), 0);
+    EXPECT_EQ(run.stored("Zavirok_x"), sz("150"));
+    EXPECT_EQ(run.stored("Zavirok_y"), sz("119"));
+    EXPECT_EQ(run.desktop.journal().count("RegSetValueExA"), 0u);
+    EXPECT_EQ(run.registry->open_key_count(), 0u);
+  }
 }
 
-TEST(SettingsInProgram, saver_run_writes_the_edges_of_the_full_screen_form) {
-  ProgramRun run;
-  run.key_at(200);
-  EXPECT_EQ(run.run("/s"), 0);
-  EXPECT_EQ(run.stored("Zavirok_x"), sz("0"));
-  EXPECT_EQ(run.stored("Zavirok_y"), sz("0"));
-  EXPECT_EQ(run.registry->open_key_count(), 0u);
+// Each run is a process of its own on a desktop of its own; the settings are what passes from one
+// to the next.
+void carry_settings(const ProgramRun& from, ProgramRun& to) {
+  for (const char* name : {"Zavirok_x", "Zavirok_y", "Zavirok_speed", "Zavirok_tip"}) {
+    if (const std::optional<sim::StoredValue> value = from.stored(name)) {
+      to.registry->set_value(kKey, name, value->type, value->data);
+    }
+  }
+}
+
+// The dialog left at (150, 119), then a saver run: the next dialog opens where the user left it.
+TEST(SettingsInProgram, the_dialog_opens_where_it_was_left_after_a_saver_run) {
+  ProgramRun dialog;
+  dialog.registry->set_string(kKey, "Zavirok_x", "150");
+  dialog.registry->set_string(kKey, "Zavirok_y", "119");
+  dialog.close_at(100);
+  EXPECT_EQ(dialog.run("/c"), 0);
+
+  ProgramRun saver;
+  carry_settings(dialog, saver);
+  saver.key_at(100);
+  EXPECT_EQ(saver.run("/s"), 0);
+
+  ProgramRun next_dialog;
+  carry_settings(saver, next_dialog);
+  std::optional<ui::Rect> frame;
+  next_dialog.desktop.at(100,
+                         [&] { frame = next_dialog.desktop.window(next_dialog.desktop.own_windows().front())->frame; });
+  next_dialog.close_at(200);
+  EXPECT_EQ(next_dialog.run("/c"), 0);
+  ASSERT_TRUE(frame.has_value());
+  EXPECT_EQ(frame->left, 150);
+  EXPECT_EQ(frame->top, 119);
 }
 
 TEST(SettingsInProgram, second_instance_writes_nothing) {
@@ -372,12 +406,31 @@ TEST(SettingsInProgram, second_instance_writes_nothing) {
   EXPECT_EQ(run.desktop.journal().count("RegCreateKeyExA"), 0u);
 }
 
-TEST(SettingsInProgram, locked_key_gives_defaults_shows_the_failed_write_and_gives_the_desktop_back) {
+TEST(SettingsInProgram, locked_key_gives_the_saver_its_defaults_and_writes_nothing) {
   ProgramRun run;
   run.registry->set_string(kKey, "Zavirok_speed", "10");
   run.registry->deny_key(kKey);
   run.key_at(200);
-  EXPECT_EQ(run.run("/s"), 1);
+  EXPECT_EQ(run.run("/s"), 0);
+  EXPECT_TRUE(run.desktop.message_boxes().empty());
+  const auto timers = run.desktop.journal().calls({"SetTimer"});
+  EXPECT_EQ(
+      std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(55)", 0) == 0; }),
+      1)
+      << "the stored speed of 10 is out of reach";
+  const auto calls = run.desktop_calls();
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(calls[calls.size() - 3], "ChangeDisplaySettingsA(NULL, 0) = 0");
+  EXPECT_EQ(calls.back(), "ShowWindow(" + run.taskbar_handle() + ", 1)");
+  EXPECT_EQ(run.registry->open_key_count(), 0u);
+}
+
+TEST(SettingsInProgram, locked_key_gives_the_dialog_its_defaults_and_shows_the_failed_write) {
+  ProgramRun run;
+  run.registry->set_string(kKey, "Zavirok_speed", "10");
+  run.registry->deny_key(kKey);
+  run.close_at(200);
+  EXPECT_EQ(run.run("/c"), 1);
   ASSERT_EQ(run.desktop.message_boxes().size(), 1u);
   EXPECT_EQ(run.desktop.message_boxes()[0].text, "Failed to set data for 'Zavirok_x'");
   EXPECT_EQ(run.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::error);
@@ -390,10 +443,9 @@ TEST(SettingsInProgram, locked_key_gives_defaults_shows_the_failed_write_and_giv
   EXPECT_EQ(
       std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(10)", 0) == 0; }),
       0);
-  const auto calls = run.desktop_calls();
-  ASSERT_GE(calls.size(), 2u);
-  EXPECT_EQ(calls[calls.size() - 3], "ChangeDisplaySettingsA(NULL, 0) = 0");
-  EXPECT_EQ(calls.back(), "ShowWindow(" + run.taskbar_handle() + ", 1)");
+  EXPECT_EQ(run.desktop_calls(), (std::vector<std::string>{"FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+                                                           "ShowWindow(" + run.taskbar_handle() + ", 1)"}))
+      << "the taskbar is still shown";
   EXPECT_EQ(run.desktop.journal().count("RegSetValueExA"), 0u);
   EXPECT_EQ(run.registry->open_key_count(), 0u);
 }
