@@ -27,16 +27,38 @@ bool set_display_mode(ui::SystemServices& system, int width, int height, int bit
 
 long restore_display_mode(ui::SystemServices& system) { return system.change_display_settings(nullptr, 0); }
 
+ScreenTakeover::~ScreenTakeover() {
+  if (cursor_hidden_) application_.set_message_box_guard({});
+}
+
 void ScreenTakeover::take_over(SaverSwitch saver_switch) {
   enter_saver_display_mode();
-  application_.backend().system().show_cursor(false);
+  hide_cursor();
   if (saver_switch == SaverSwitch::hides_taskbar) show_taskbar(ui::kSwHide);
 }
 
 // Each step is guarded on its own: whatever fails before, the taskbar is given back to the user.
 void ScreenTakeover::give_back(bool saver_mode) {
+  if (cursor_hidden_) show_cursor();
   if (saver_mode) leave_saver_display_mode();
   application_.dispatch([this] { show_taskbar(ui::kSwShowNormal); });
+}
+
+void ScreenTakeover::hide_cursor() {
+  application_.backend().system().show_cursor(false);
+  cursor_hidden_ = true;
+  application_.set_message_box_guard([this](const std::function<void()>& show_box) {
+    ui::SystemServices& system = application_.backend().system();
+    system.show_cursor(true);
+    show_box();
+    system.show_cursor(false);
+  });
+}
+
+void ScreenTakeover::show_cursor() {
+  application_.set_message_box_guard({});
+  application_.backend().system().show_cursor(true);
+  cursor_hidden_ = false;
 }
 
 // A screen 800 pixels wide keeps its mode, whatever its height and depth.

@@ -54,13 +54,20 @@ void Application::destroy_forms() {
   }
 }
 
-void Application::show_message(std::string_view text) {
-  backend_.system().message_box(text, title_, SystemServices::BoxKind::plain);
-}
+void Application::show_message(std::string_view text) { show_box(text, SystemServices::BoxKind::plain); }
 
 void Application::show_exception(const std::exception& error) {
   failed_ = true;
-  backend_.system().message_box(error.what(), title_, SystemServices::BoxKind::error);
+  show_box(error.what(), SystemServices::BoxKind::error);
+}
+
+void Application::show_box(std::string_view text, SystemServices::BoxKind kind) {
+  const auto show = [&] { backend_.system().message_box(text, title_, kind); };
+  if (message_box_guard_) {
+    message_box_guard_(show);
+  } else {
+    show();
+  }
 }
 
 void Application::on_idle() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,7 +54,7 @@ class Application final : private IdleSink {
   // Destroys the forms, the last created first; each one's OnDestroy runs first.
   void destroy_forms();
 
-  // ShowMessage: the text in a plain box with one OK button, captioned with the title.
+  // The text in a plain box with one OK button, captioned with the title.
   void show_message(std::string_view text);
   // The standard error box for an error that escaped an event handler.
   void show_exception(const std::exception& error);
@@ -64,6 +65,12 @@ class Application final : private IdleSink {
     show_message(text);
     mark_failed();
   }
+
+  // Runs around every message box the application shows: it is handed the showing of the box,
+  // and must run it once (for instance with a hidden cursor shown while the box is up). None by
+  // default.
+  using MessageBoxGuard = std::function<void(const std::function<void()>& show_box)>;
+  void set_message_box_guard(MessageBoxGuard guard) { message_box_guard_ = std::move(guard); }
 
   // 0 for a normal end, 1 once the program has shown an error.
   int exit_status() const { return failed_ ? 1 : 0; }
@@ -83,11 +90,13 @@ class Application final : private IdleSink {
  private:
   void adopt(std::unique_ptr<Form> form);
   void on_idle() override;
+  void show_box(std::string_view text, SystemServices::BoxKind kind);
 
   Backend& backend_;
   std::string title_;
   std::vector<std::unique_ptr<Form>> forms_;
   Form* main_form_ = nullptr;  // one of forms_
+  MessageBoxGuard message_box_guard_;
   bool failed_ = false;
 };
 

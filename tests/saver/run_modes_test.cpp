@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "saver/command_line.h"
+#include "saver/screen_takeover.h"
 #include "support/saver_run.h"
 #include "support/test_names.h"
 #include "ui/application.h"
@@ -66,12 +69,14 @@ const std::vector<std::string> kSaverHidingTaskbar = {"ChangeDisplaySettingsA({1
                                                       "ShowCursor(FALSE) = -1",
                                                       "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
                                                       "ShowWindow(0x100, 0)",
+                                                      "ShowCursor(TRUE) = 0",
                                                       "ChangeDisplaySettingsA(NULL, 0) = 0",
                                                       "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
                                                       "ShowWindow(0x100, 1)"};
 const std::vector<std::string> kSaverLeavingTaskbar = {"ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
                                                        "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
                                                        "ShowCursor(FALSE) = -1",
+                                                       "ShowCursor(TRUE) = 0",
                                                        "ChangeDisplaySettingsA(NULL, 0) = 0",
                                                        "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
                                                        "ShowWindow(0x100, 1)"};
@@ -388,6 +393,57 @@ TEST(Display, an_error_in_the_restore_is_shown_and_the_taskbar_still_comes_back)
   ASSERT_EQ(program.desktop.message_boxes().size(), 1u);
   EXPECT_EQ(program.desktop.message_boxes()[0].text, "Error on change screen properties");
   EXPECT_EQ(program.desktop_calls().back(), "ShowWindow(0x100, 1)");
+}
+
+// --- The cursor and the message boxes --------------------------------------------------------------
+
+// Every box the saver shows has the cursor shown while it is up, and the cursor's display count
+// ends where the program found it.
+TEST(Cursor, a_box_in_the_saver_shows_the_cursor_and_the_count_ends_where_it_started) {
+  const struct {
+    const char* what;
+    std::function<void(sim::Desktop&)> fault;
+  } cases[] = {
+      {"the restore fails at shutdown",
+       [](sim::Desktop& desktop) { desktop.fail_next_display_change("the display driver failed"); }},
+      {"an error escapes the message loop", [](sim::Desktop&) { throw std::runtime_error("lost"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SaverRun program;
+    std::vector<int> count_while_shown;
+    program.desktop.on_message_box = [&](const sim::MessageBoxRecord&) {
+      count_while_shown.push_back(program.desktop.cursor_show_count());
+    };
+    program.desktop.at(100, [&] {
+      program.desktop.key_down('A');
+      c.fault(program.desktop);
+    });
+    EXPECT_EQ(program.run("/s"), 1);
+    EXPECT_EQ(count_while_shown, std::vector<int>{0});
+    EXPECT_EQ(program.desktop.cursor_show_count(), 0);
+  }
+}
+
+// A box while the saver goes on: the cursor is shown for it and hidden again after it.
+TEST(Cursor, the_takeover_shows_the_cursor_for_a_box_and_hides_it_again_after) {
+  sim::Desktop desktop;
+  ui::Application application(desktop);
+  saver::ScreenTakeover takeover(application);
+  takeover.take_over(saver::SaverSwitch::keeps_taskbar);
+  std::vector<int> count_while_shown;
+  desktop.on_message_box = [&](const sim::MessageBoxRecord&) {
+    count_while_shown.push_back(desktop.cursor_show_count());
+  };
+  application.show_message("one");
+  EXPECT_EQ(desktop.cursor_show_count(), -1);
+  application.show_exception(std::runtime_error("two"));
+  EXPECT_EQ(desktop.cursor_show_count(), -1);
+  takeover.give_back(true);
+  EXPECT_EQ(desktop.cursor_show_count(), 0);
+  application.show_message("three");
+  EXPECT_EQ(count_while_shown, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(desktop.cursor_show_count(), 0);
 }
 
 // --- Escaped errors -----------------------------------------------------------------------------
