@@ -1,5 +1,6 @@
 // Zavirok.scr and its settings in HKEY_CURRENT_USER\Zavirok: what stored values change, what the
-// program writes back at every end, and what it shows when the registry refuses it.
+// program writes back (the dialog's position, only after the dialog ran), and what it shows when the
+// registry refuses it.
 #include "desktop_test.h"
 #include "registry.h"
 #include "saver_process.h"
@@ -156,36 +157,66 @@ TEST_F(Settings, speed_stored_as_a_number_shows_the_registry_error_and_ends_with
   SaverProcess saver("/s");
   EXPECT_EQ(dismiss_message_box(10s), std::optional<std::string>("Error on work with registry"));
   EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
-  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("300"));
-  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("300"));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::nullopt) << "the saver writes no position";
+  EXPECT_EQ(read_setting("Zavirok_y"), std::nullopt);
   EXPECT_EQ(setting_type("Zavirok_speed"), static_cast<DWORD>(REG_DWORD)) << "the load changes nothing";
   EXPECT_EQ(current_display_mode(), mode_at_start_);
 }
 
-TEST_F(Settings, saver_run_leaves_the_edges_of_the_full_screen_form) {
-  write_setting("Zavirok_x", "123");
-  write_setting("Zavirok_y", "45");
+// The position is stored as "0123" and "045": a write of the loaded edges would give "123" and "45".
+TEST_F(Settings, saver_run_leaves_the_stored_position_as_it_was) {
+  write_setting("Zavirok_x", "0123");
+  write_setting("Zavirok_y", "045");
   SaverProcess saver("/s");
   ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
   ASSERT_TRUE(wait_until([&] { return saver.running() && GetForegroundWindow() != nullptr; }, 3s));
   pump_messages_for(300ms);
   press_key(VK_ESCAPE);
   EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
-  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("0"));
-  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("0"));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("0123"));
+  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("045"));
 }
 
-TEST_F(Settings, refused_switch_writes_the_loaded_position) {
-  write_setting("Zavirok_x", "123");
-  write_setting("Zavirok_y", "45");
+TEST_F(Settings, refused_switch_leaves_the_stored_position_as_it_was) {
+  write_setting("Zavirok_x", "0123");
+  write_setting("Zavirok_y", "045");
   SaverProcess saver("/x");
   EXPECT_EQ(saver.wait_for_exit(10s), std::optional<DWORD>(0));
-  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("123"));
-  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("45"));
-  EXPECT_EQ(setting_type("Zavirok_x"), static_cast<DWORD>(REG_SZ));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("0123"));
+  EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("045"));
 }
 
-TEST_F(Settings, locked_key_gives_the_defaults_and_the_failed_write_is_shown_while_the_desktop_is_given_back) {
+// The dialog left at (150, 119), a saver run ended by a key, and the next dialog opens there again.
+TEST_F(Settings, the_dialog_opens_where_it_was_left_after_a_saver_run) {
+  write_setting("Zavirok_x", "150");
+  write_setting("Zavirok_y", "119");
+  {
+    SaverProcess dialog("/c");
+    const HWND form = dialog.wait_for_visible_window(10s);
+    ASSERT_NE(form, nullptr) << "no dialog within 10 s";
+    PostMessageA(form, WM_CLOSE, 0, 0);
+    EXPECT_EQ(dialog.wait_for_exit(5s), std::optional<DWORD>(0));
+  }
+  {
+    SaverProcess saver("/s");
+    ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
+    ASSERT_TRUE(wait_until([&] { return saver.running() && GetForegroundWindow() != nullptr; }, 3s));
+    pump_messages_for(300ms);
+    press_key(VK_ESCAPE);
+    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+    EXPECT_TRUE(wait_until([] { return cursor_showing(); }, 3s)) << "the cursor did not come back";
+  }
+  SaverProcess dialog("/c");
+  const HWND form = dialog.wait_for_visible_window(10s);
+  ASSERT_NE(form, nullptr) << "no dialog within 10 s";
+  const WindowFacts facts = facts_of(form);
+  EXPECT_EQ(facts.rect.left, 150);
+  EXPECT_EQ(facts.rect.top, 119);
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(dialog.wait_for_exit(5s), std::optional<DWORD>(0));
+}
+
+TEST_F(Settings, locked_key_gives_the_saver_its_defaults_and_the_desktop_back_without_a_message) {
   write_setting("Zavirok_tip", "Red-Green");
   ASSERT_TRUE(set_key_dacl(true));
   HKEY probe = nullptr;
@@ -203,8 +234,8 @@ TEST_F(Settings, locked_key_gives_the_defaults_and_the_failed_write_is_shown_whi
   ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() != nullptr; }, 3s));
   press_key(VK_ESCAPE);
 
-  EXPECT_EQ(dismiss_message_box(10s), std::optional<std::string>("Failed to set data for 'Zavirok_x'"));
-  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+  EXPECT_EQ(FindWindowA("#32770", "Zavirok"), nullptr) << "a message box is up";
   EXPECT_TRUE(wait_until([&] { return taskbar.visible(); }, 3s)) << "the taskbar was not shown again";
   EXPECT_EQ(taskbar.changes(), (std::vector<Visibility>{Visibility::hidden, Visibility::shown}));
   EXPECT_EQ(current_display_mode(), mode_at_start_) << describe(current_display_mode());
@@ -212,6 +243,18 @@ TEST_F(Settings, locked_key_gives_the_defaults_and_the_failed_write_is_shown_whi
   ASSERT_TRUE(set_key_dacl(false));
   EXPECT_EQ(read_setting("Zavirok_x"), std::nullopt);
   EXPECT_EQ(read_setting("Zavirok_tip"), std::optional<std::string>("Red-Green"));
+}
+
+TEST_F(Settings, locked_key_shows_the_dialog_s_failed_write_and_ends_with_status_1) {
+  ASSERT_TRUE(set_key_dacl(true));
+  SaverProcess saver("/c");
+  const HWND form = saver.wait_for_visible_window(10s);
+  ASSERT_NE(form, nullptr) << "no dialog within 10 s";
+  PostMessageA(form, WM_CLOSE, 0, 0);
+  EXPECT_EQ(dismiss_message_box(10s), std::optional<std::string>("Failed to set data for 'Zavirok_x'"));
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
+  ASSERT_TRUE(set_key_dacl(false));
+  EXPECT_EQ(read_setting("Zavirok_x"), std::nullopt);
 }
 
 }  // namespace
