@@ -25,7 +25,7 @@ constexpr int kHostWidth = 152;
 constexpr int kHostHeight = 112;
 constexpr const char* kSettingsKey = "HKEY_CURRENT_USER\\Zavirok";
 
-std::string Hex(ui::WindowHandle handle) {
+std::string hex(ui::WindowHandle handle) {
   char text[32];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(handle));
   return text;
@@ -82,7 +82,7 @@ class Preview : public ::testing::Test {
     };
   }
 
-  std::string blit_entry() const { return "BitBlt(" + Hex(host) + ", 0, 0, 550, 340, SRCCOPY)"; }
+  std::string blit_entry() const { return "BitBlt(" + hex(host) + ", 0, 0, 550, 340, SRCCOPY)"; }
   std::string arguments(const char* mode = "/p") const { return std::string(mode) + " " + std::to_string(host); }
 
   // The host is hidden during the pass with this number, so that pass is the last one.
@@ -120,7 +120,7 @@ class Preview : public ::testing::Test {
   std::function<void(const std::string& entry)> on_entry;
 };
 
-int FirstDifference(const std::vector<ui::Color>& actual, const std::vector<ui::Color>& expected) {
+int first_difference(const std::vector<ui::Color>& actual, const std::vector<ui::Color>& expected) {
   for (std::size_t i = 0; i < actual.size() && i < expected.size(); ++i) {
     if (actual[i] != expected[i]) return static_cast<int>(i);
   }
@@ -148,7 +148,7 @@ TEST_P(PreviewPasses, each_pass_shows_the_frame_the_renderer_gives_for_the_pass_
   std::vector<int> wrong_passes;
   // At the blit of pass k the host still shows pass k - 1, which showed k - 2 rasterisations.
   on_pass = [&](int pass) {
-    if (pass >= 2 && FirstDifference(host_pixels(), expected.host_area_after(pass - 2)) != -1) {
+    if (pass >= 2 && first_difference(host_pixels(), expected.host_area_after(pass - 2)) != -1) {
       wrong_passes.push_back(pass - 1);
     }
     if (pass == GetParam().passes) program.desktop.set_foreign_visible(host, false);
@@ -158,7 +158,7 @@ TEST_P(PreviewPasses, each_pass_shows_the_frame_the_renderer_gives_for_the_pass_
 
   EXPECT_EQ(passes, GetParam().passes);
   EXPECT_EQ(wrong_passes, std::vector<int>{}) << "passes whose picture is not the renderer's";
-  const int difference = FirstDifference(host_pixels(), expected.host_area_after(GetParam().passes - 1));
+  const int difference = first_difference(host_pixels(), expected.host_area_after(GetParam().passes - 1));
   EXPECT_EQ(difference, -1) << "the last pass differs first at (" << difference % kHostWidth << ", "
                             << difference / kHostWidth << ")";
   EXPECT_EQ(program.desktop.message_boxes().size(), 0u);
@@ -220,14 +220,14 @@ class PreviewStyleReadAgain : public Preview, public ::testing::WithParamInterfa
 TEST_P(PreviewStyleReadAgain, the_set_up_reads_the_stored_style_again_and_only_Red_Green_changes_it) {
   store_style(GetParam().at_start_up);
   on_entry = [&](const std::string& entry) {
-    if (entry == "GetDC(" + Hex(host) + ")") store_style(GetParam().in_set_up);
+    if (entry == "GetDC(" + hex(host) + ")") store_style(GetParam().in_set_up);
   };
   hide_host_in_pass(3);
   EXPECT_EQ(program.run(arguments()), 0);
   EXPECT_EQ(host_pixels(), ExpectedPreview(GetParam().drawn).host_area_after(2));
 
   std::vector<std::string> reads_in_set_up;
-  for (const std::string& entry : entries_from("GetDC(" + Hex(host) + ")")) {
+  for (const std::string& entry : entries_from("GetDC(" + hex(host) + ")")) {
     if (entry == blit_entry()) break;
     if (entry.rfind("RegQueryValueExA(", 0) == 0) reads_in_set_up.push_back(entry);
   }
@@ -252,19 +252,19 @@ TEST_F(Preview, each_pass_tests_the_host_blits_once_and_sleeps_20_ms_and_the_end
   hide_host_in_pass(4);
   EXPECT_EQ(program.run(arguments()), 0);
 
-  const std::string visible = "IsWindowVisible(" + Hex(host) + ") = TRUE";
-  const std::string hidden = "IsWindowVisible(" + Hex(host) + ") = FALSE";
+  const std::string visible = "IsWindowVisible(" + hex(host) + ") = TRUE";
+  const std::string hidden = "IsWindowVisible(" + hex(host) + ") = FALSE";
   std::vector<std::string> loop;
-  for (const std::string& entry : entries_from("GetDC(" + Hex(host) + ")")) {
+  for (const std::string& entry : entries_from("GetDC(" + hex(host) + ")")) {
     for (const char* function : {"IsWindowVisible(", "BitBlt(", "Sleep(", "ReleaseDC(", "GetDC("}) {
       if (entry.rfind(function, 0) == 0) loop.push_back(entry);
     }
   }
-  std::vector<std::string> expected = {"GetDC(" + Hex(host) + ")"};
+  std::vector<std::string> expected = {"GetDC(" + hex(host) + ")"};
   for (int pass = 0; pass < 4; ++pass) {
     expected.insert(expected.end(), {visible, blit_entry(), "Sleep(20)"});
   }
-  expected.insert(expected.end(), {hidden, "ReleaseDC(" + Hex(host) + ")"});
+  expected.insert(expected.end(), {hidden, "ReleaseDC(" + hex(host) + ")"});
   EXPECT_EQ(loop, expected);
 }
 
@@ -299,13 +299,13 @@ TEST_P(PreviewHostGoes, between_passes_ends_the_loop_at_its_next_test_with_statu
   };
   EXPECT_EQ(program.run(arguments()), 0);
   EXPECT_EQ(passes, 3);
-  const std::vector<std::string> tail = entries_from("IsWindowVisible(" + Hex(host) + ") = FALSE");
+  const std::vector<std::string> tail = entries_from("IsWindowVisible(" + hex(host) + ") = FALSE");
   ASSERT_FALSE(tail.empty()) << "the loop never saw the host go";
   std::size_t releases = 0;
   for (const std::string& entry : tail) {
     EXPECT_EQ(entry.rfind("BitBlt(", 0), std::string::npos) << "drawn after the host went: " << entry;
     EXPECT_EQ(entry.rfind("Sleep(", 0), std::string::npos) << "paused after the host went: " << entry;
-    if (entry == "ReleaseDC(" + Hex(host) + ")") ++releases;
+    if (entry == "ReleaseDC(" + hex(host) + ")") ++releases;
   }
   EXPECT_EQ(releases, 1u) << "the host's device context is released once, after the last pass";
   EXPECT_EQ(program.desktop.message_boxes().size(), 0u);
@@ -332,10 +332,10 @@ TEST_F(PreviewLateHost, a_host_shown_later_is_waited_for_with_10_ms_pauses_then_
   EXPECT_EQ(passes, 2);
 
   // Up to the device context: tests of the host, each false one followed by a 10 ms pause.
-  const std::string visible = "IsWindowVisible(" + Hex(host) + ")";
+  const std::string visible = "IsWindowVisible(" + hex(host) + ")";
   std::vector<std::string> wait;
   for (const std::string& entry : program.desktop.journal().entries()) {
-    if (entry.rfind("GetDC(" + Hex(host) + ")", 0) == 0) break;
+    if (entry.rfind("GetDC(" + hex(host) + ")", 0) == 0) break;
     if (entry.rfind(visible, 0) == 0 || entry.rfind("Sleep(", 0) == 0 || entry.rfind("IsWindow(", 0) == 0) {
       wait.push_back(entry);
     }
@@ -346,7 +346,7 @@ TEST_F(PreviewLateHost, a_host_shown_later_is_waited_for_with_10_ms_pauses_then_
   for (std::size_t i = 0; i + 1 < wait.size(); i += 3) {
     ASSERT_LT(i + 2, wait.size());
     EXPECT_EQ(wait[i], visible + " = FALSE");
-    EXPECT_EQ(wait[i + 1], "IsWindow(" + Hex(host) + ") = TRUE");
+    EXPECT_EQ(wait[i + 1], "IsWindow(" + hex(host) + ") = TRUE");
     EXPECT_EQ(wait[i + 2], "Sleep(10)");
     ++pauses;
   }
@@ -360,7 +360,7 @@ TEST_F(PreviewLateHost, a_host_shown_later_is_waited_for_with_10_ms_pauses_then_
 
 // --- Ends without drawing ------------------------------------------------------------------------------
 
-void ExpectNothingDrawn(const sim::Journal& journal) {
+void expect_nothing_drawn(const sim::Journal& journal) {
   EXPECT_EQ(journal.count("GetDC"), 0u);
   EXPECT_EQ(journal.count("BitBlt"), 0u);
 }
@@ -377,7 +377,7 @@ TEST_F(Preview, a_refusing_guard_ends_the_program_within_10_ms_without_drawing_a
   EXPECT_EQ(program.desktop.journal().calls({"WaitForSingleObject"}).size(), 1u);
   EXPECT_NE(program.desktop.journal().calls({"WaitForSingleObject"})[0].find(", 10) = WAIT_TIMEOUT"),
             std::string::npos);
-  ExpectNothingDrawn(program.desktop.journal());
+  expect_nothing_drawn(program.desktop.journal());
   EXPECT_EQ(program.desktop.message_boxes().size(), 0u);
 }
 
@@ -410,7 +410,7 @@ TEST_P(PreviewNotAWindow, ends_at_once_with_status_0_without_drawing) {
   EXPECT_EQ(program.run(GetParam().arguments(host)), 0);
   EXPECT_EQ(program.desktop.now(), start) << "the program paused before it ended";
   EXPECT_EQ(program.desktop.journal().count("Sleep"), 0u);
-  ExpectNothingDrawn(program.desktop.journal());
+  expect_nothing_drawn(program.desktop.journal());
   EXPECT_EQ(program.desktop.message_boxes().size(), 0u);
 }
 
@@ -432,7 +432,7 @@ TEST_P(PreviewBadHandle, a_second_argument_that_is_not_a_number_shows_an_error_a
   EXPECT_EQ(program.desktop.message_boxes()[0].kind, ui::SystemServices::BoxKind::error);
   EXPECT_NE(program.desktop.message_boxes()[0].text.find("is not a valid integer value"), std::string::npos)
       << program.desktop.message_boxes()[0].text;
-  ExpectNothingDrawn(program.desktop.journal());
+  expect_nothing_drawn(program.desktop.journal());
   EXPECT_EQ(program.desktop.journal().count("IsWindowVisible"), 0u);
 }
 
