@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/rk_button.h"
+#include "controls/ring_button.h"
 #include "render/wave.h"
 #include "settings/store.h"
 #include "ui/application.h"
@@ -47,8 +47,8 @@ class TForm1 : public ui::Form {
   ui::ScrollBar ScrollBar1{application(), this};
   ui::Label Label1{application(), this};
   ui::FilterComboBox FilterComboBox1{application(), this};
-  controls::TRkButton RkButton1{application(), this};
-  controls::TRkButton RkButton2{application(), this};
+  controls::RingButton RkButton1{application(), this};
+  controls::RingButton RkButton2{application(), this};
 
   // Event handlers.
   void Timer1Timer(ui::Component* sender);

@@ -25,18 +25,18 @@ std::string SpeedText(int interval) { return "Speed - " + ui::IntToStr(101 - int
 
 std::string StyleHint(const std::string& style_name) { return "type - '" + style_name + "'"; }
 
-void DesignButton(controls::TRkButton& button, ui::Form& form, int left, const char* caption) {
+void DesignButton(controls::RingButton& button, ui::Form& form, int left, const char* caption) {
   button.set_visible(false);
   button.set_parent(&form);
   button.set_bounds(left, 88, 75, 25);
-  button.SetCaption(caption);
-  button.SetNormalcolor(kButtonNormal);
-  button.SetEntercolor(kButtonEnter);
-  button.SetClickcolor(kButtonClick);
-  button.SetColor(kDialogColor);
-  button.SetShadowPercent(25);
-  button.SetShowShadow(true);
-  button.SetFont({"MS Sans Serif", -11, ui::clBlack});
+  button.set_caption(caption);
+  button.set_resting_ring_color(kButtonNormal);
+  button.set_hover_ring_color(kButtonEnter);
+  button.set_pressed_face_color(kButtonClick);
+  button.set_face_color(kDialogColor);
+  button.set_shadow_darkening_percent(25);
+  button.set_shadow_on_hover(true);
+  button.set_font({"MS Sans Serif", -11, ui::clBlack});
 }
 
 }  // namespace
@@ -74,9 +74,9 @@ void TForm1::DesignDialogControls() {
   FilterComboBox1.OnClick = [this](ui::Component* sender) { FilterComboBox1Click(sender); };
 
   DesignButton(RkButton1, *this, 88, "Ok");
-  RkButton1.OnClick = [this](ui::Component* sender) { Button1Click(sender); };
+  RkButton1.on_click = [this](ui::Component* sender) { Button1Click(sender); };
   DesignButton(RkButton2, *this, 8, "Close");
-  RkButton2.OnClick = [this](ui::Component* sender) { Button2Click(sender); };
+  RkButton2.on_click = [this](ui::Component* sender) { Button2Click(sender); };
 }
 
 // --- Start-up steps ---------------------------------------------------------------------------
