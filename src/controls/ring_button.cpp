@@ -101,6 +101,20 @@ bool RingButton::cursor_inside() const {
   return client_rect().contains(screen_to_client(cursor));
 }
 
+void RingButton::set_look(ButtonLook look) {
+  look_ = look;
+  update_hover_check_timer();
+}
+
+void RingButton::update_hover_check_timer() {
+  hover_check_timer_->set_enabled(visible() || look_ == ButtonLook::hovered);
+}
+
+void RingButton::visibility_changed() {
+  ui::GraphicControl::visibility_changed();
+  update_hover_check_timer();
+}
+
 void RingButton::mouse_down(ui::MouseButton button, int x, int y) {
   ui::GraphicControl::mouse_down(button, x, y);
   if (button == ui::MouseButton::left) {

@@ -30,6 +30,10 @@
 //
 // "Inside" is judged by the cursor's position when the release or the hover check is handled, not
 // by the coordinates the mouse message carries. Events pass the button's owner as sender.
+//
+// The hover check timer runs while the button is visible or hovered. A hidden button that is not
+// hovered has nothing a hover check could change, and no input reaches it that could make it
+// hovered, so its timer is stopped and wakes nobody.
 #pragma once
 
 #include <memory>
@@ -91,13 +95,17 @@ class RingButton : public ui::GraphicControl {
   void mouse_leave() override;
   void font_changed() override;
 
+ protected:
+  void visibility_changed() override;
+
  private:
   // The hover check timer's tick.
   void rest_if_cursor_gone();
   // The cursor's current position lies on the button's client rectangle.
   bool cursor_inside() const;
   void fire(const ui::NotifyEvent& event);
-  void set_look(ButtonLook look) { look_ = look; }
+  void set_look(ButtonLook look);
+  void update_hover_check_timer();
 
   ButtonLook look_ = ButtonLook::resting;
   bool press_dragged_off_ = false;  // every left release clears it

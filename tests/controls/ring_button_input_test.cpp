@@ -726,6 +726,88 @@ TEST(RingButtonProperties, the_hover_check_timer_ticks_while_the_button_is_invis
   EXPECT_EQ(desk.button.look(), ButtonLook::resting);
 }
 
+// --- The hover check timer of a hidden button --------------------------------------------------
+
+// The dialog's buttons stay hidden in saver and preview modes: there a running hover check would
+// wake the program ten times a second each for nothing.
+TEST(RingButtonHidden, a_hidden_button_that_is_not_hovered_holds_no_timer) {
+  struct Case {
+    const char* name;
+    Script setup;
+    State state;
+  };
+  const Case cases[] = {
+      {"resting", kRest, {ButtonLook::resting, false}},
+      {"resting under the cursor", kRestUnderCursor, {ButtonLook::resting, false}},
+      {"pressed", kPressed, {ButtonLook::pressed, false}},
+      {"press dragged off", kPressedDraggedOff, {ButtonLook::resting, true}},
+      {"press dragged off and moved on", kPressedOutside, {ButtonLook::pressed, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonDesk desk;
+    perform(desk, c.setup);
+    ASSERT_EQ(desk.button.look(), c.state.look);
+    ASSERT_EQ(desk.button.press_dragged_off(), c.state.press_dragged_off);
+    ASSERT_EQ(desk.desktop.open_timers(), 1);
+
+    desk.button.set_visible(false);
+    desk.pump();
+    EXPECT_FALSE(desk.button.hover_check_timer().enabled());
+    EXPECT_EQ(desk.desktop.open_timers(), 0) << "an OS timer is left to wake the program";
+    EXPECT_EQ(desk.desktop.journal().entries().back().rfind("KillTimer(", 0), 0u);
+    perform(desk, {tick(), idle(), tick()});
+    EXPECT_EQ(desk.desktop.open_timers(), 0);
+  }
+}
+
+// A hidden button's state can still change while it is hovered: the leave or the next check rests
+// it, and only then does its timer stop.
+TEST(RingButtonHidden, a_button_hidden_while_hovered_keeps_its_timer_until_it_rests) {
+  struct Case {
+    const char* name;
+    Script rest;
+  };
+  const Case cases[] = {
+      {"the leave", {idle()}},
+      {"a check with the cursor gone", {cursor_at(Where::off_form), tick()}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ButtonDesk desk;
+    perform(desk, kHovered);
+    desk.button.set_visible(false);
+    perform(desk, {tick()});
+    ASSERT_EQ(desk.button.look(), ButtonLook::hovered) << "the cursor is still over the button";
+    EXPECT_TRUE(desk.button.hover_check_timer().enabled());
+    EXPECT_EQ(desk.desktop.open_timers(), 1);
+
+    perform(desk, c.rest);
+    EXPECT_EQ(desk.button.look(), ButtonLook::resting);
+    EXPECT_FALSE(desk.button.hover_check_timer().enabled());
+    EXPECT_EQ(desk.desktop.open_timers(), 0);
+  }
+}
+
+TEST(RingButtonHidden, shown_again_the_button_checks_its_hover_every_100_ms_as_before) {
+  ButtonDesk desk;
+  desk.button.deaf_to_leave = true;
+  desk.button.set_visible(false);
+  desk.pump();
+  ASSERT_EQ(desk.desktop.open_timers(), 0);
+  desk.button.set_visible(true);
+  desk.pump();
+  EXPECT_TRUE(desk.button.hover_check_timer().enabled());
+  EXPECT_EQ(desk.desktop.open_timers(), 1);
+  EXPECT_EQ(desk.desktop.journal().entries().back().rfind("SetTimer(100)", 0), 0u);
+
+  perform(desk, kHovered + Script{cursor_at(Where::off_form), idle()});
+  ASSERT_EQ(desk.button.look(), ButtonLook::hovered) << "no leave reached the button";
+  perform(desk, {tick()});
+  EXPECT_EQ(desk.button.look(), ButtonLook::resting);
+  EXPECT_EQ(desk.desktop.open_timers(), 1) << "a visible button keeps checking";
+}
+
 TEST(RingButtonProperties, shadow_darkening_percent_outside_1_to_100_stores_25) {
   const std::pair<int, int> cases[] = {{0, 25}, {-5, 25}, {101, 25}, {100, 100}, {1, 1}, {30, 30}};
   ButtonDesk desk;
