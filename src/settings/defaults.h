@@ -18,10 +18,6 @@ inline constexpr int kDefaultWindowEdge = 300;
 
 // The dialog's face, behind its controls and its two buttons.
 inline constexpr ui::Color kDialogFaceColor = 0x00D8E9EC;
-// The two buttons: the ring at rest, the ring while hovered, the face while pressed.
-inline constexpr ui::Color kButtonRestingRingColor = 0x00F0CAA6;
-inline constexpr ui::Color kButtonHoverRingColor = 0x0050C0FA;
-inline constexpr ui::Color kButtonPressedFaceColor = 0x00DAE1E2;
 
 // The messages of the guarded steps, shown in a plain box with one OK button.
 inline constexpr std::string_view kRegistryErrorMessage = "Error on work with registry";

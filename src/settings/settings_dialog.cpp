@@ -17,18 +17,19 @@ std::string speed_text(int interval) { return "Speed - " + ui::IntToStr(kSlowest
 
 std::string style_hint(const std::string& style_name) { return "type - '" + style_name + "'"; }
 
-void design_button(controls::TRkButton& button, ui::Form& form, int left, const char* caption) {
+// The buttons keep the ring and pressed colours they come with, on the dialog's face.
+void design_button(controls::RingButton& button, ui::Form& form, int left, const char* caption) {
   button.set_visible(false);
   button.set_parent(&form);
   button.set_bounds(left, 88, 75, 25);
-  button.SetCaption(caption);
-  button.SetNormalcolor(kButtonRestingRingColor);
-  button.SetEntercolor(kButtonHoverRingColor);
-  button.SetClickcolor(kButtonPressedFaceColor);
-  button.SetColor(kDialogFaceColor);
-  button.SetShadowPercent(25);
-  button.SetShowShadow(true);
-  button.SetFont({"MS Sans Serif", -11, ui::clBlack});
+  button.set_caption(caption);
+  button.set_resting_ring_color(controls::kRestingRingColor);
+  button.set_hover_ring_color(controls::kHoverRingColor);
+  button.set_pressed_face_color(controls::kPressedFaceColor);
+  button.set_face_color(kDialogFaceColor);
+  button.set_shadow_darkening_percent(25);
+  button.set_shadow_on_hover(true);
+  button.set_font({"MS Sans Serif", -11, ui::clBlack});
 }
 
 }  // namespace
@@ -85,9 +86,9 @@ void SettingsDialog::design_controls() {
   style_list_.OnClick = [this](ui::Component*) { on_style_list_clicked(); };
 
   design_button(ok_button_, form_, 88, "Ok");
-  ok_button_.OnClick = [this](ui::Component*) { on_ok_clicked(); };
+  ok_button_.on_click = [this](ui::Component*) { on_ok_clicked(); };
   design_button(close_button_, form_, 8, "Close");
-  close_button_.OnClick = [this](ui::Component*) { on_close_clicked(); };
+  close_button_.on_click = [this](ui::Component*) { on_close_clicked(); };
 }
 
 void SettingsDialog::set_style_entries(std::string_view entries) { style_list_.set_filter(std::string(entries)); }

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "controls/rk_button.h"
+#include "controls/ring_button.h"
 #include "settings/store.h"
 #include "ui/filter_combo_box.h"
 #include "ui/form.h"
@@ -41,8 +41,8 @@ class SettingsDialog {
   const ui::ScrollBar& speed_bar() const { return speed_bar_; }
   const ui::Label& speed_label() const { return speed_label_; }
   const ui::FilterComboBox& style_list() const { return style_list_; }
-  const controls::TRkButton& ok_button() const { return ok_button_; }
-  const controls::TRkButton& close_button() const { return close_button_; }
+  const controls::RingButton& ok_button() const { return ok_button_; }
+  const controls::RingButton& close_button() const { return close_button_; }
 
  private:
   void on_speed_bar_scrolled(int position);
@@ -57,8 +57,8 @@ class SettingsDialog {
   ui::ScrollBar speed_bar_;
   ui::Label speed_label_;
   ui::FilterComboBox style_list_;
-  controls::TRkButton ok_button_;
-  controls::TRkButton close_button_;
+  controls::RingButton ok_button_;
+  controls::RingButton close_button_;
 };
 
 }  // namespace settings

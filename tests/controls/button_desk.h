@@ -1,33 +1,54 @@
-// A simulated desktop with one plain form and one TRkButton placed on it, for driving the button
+// A simulated desktop with one plain form and one RingButton placed on it, for driving the button
 // with real input through the form's routing.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "controls/rk_button.h"
+#include "controls/ring_button.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/sim/desktop.h"
 
+namespace controls {
+
+// Looks by name in the tests' failure messages.
+inline const char* name_of(ButtonLook look) {
+  switch (look) {
+    case ButtonLook::resting:
+      return "resting";
+    case ButtonLook::hovered:
+      return "hovered";
+    case ButtonLook::pressed:
+      return "pressed";
+  }
+  return "?";
+}
+
+inline void PrintTo(ButtonLook look, std::ostream* out) { *out << name_of(look); }
+
+}  // namespace controls
+
 namespace controls_test {
 
-// A TRkButton that notes the look of every paint, and can be made deaf to leave notifications
-// (the cursor then goes away without the button hearing of it).
-class WatchedButton : public controls::TRkButton {
- public:
-  using TRkButton::TRkButton;
+using controls::ButtonLook;
 
-  std::vector<std::string> looks;  // VisualState at each paint
+// A RingButton that notes the look of every paint, and can be made deaf to leave notifications
+// (the cursor then goes away without the button hearing of it).
+class WatchedButton : public controls::RingButton {
+ public:
+  using RingButton::RingButton;
+
+  std::vector<ButtonLook> looks;  // the look at each paint
   bool deaf_to_leave = false;
 
- private:
   void paint() override {
-    looks.push_back(VisualState);
-    Paint();
+    looks.push_back(look());
+    RingButton::paint();
   }
   void mouse_leave() override {
-    if (!deaf_to_leave) CMMouseLeave();
+    if (!deaf_to_leave) RingButton::mouse_leave();
   }
 };
 
@@ -52,33 +73,33 @@ class ButtonDesk {
     form.set_color(kBackground);
     button.set_parent(&form);
     button.set_bounds(40, 30, button_width, button_height);
-    button.OnMouseDown = [this](ui::Component* sender) { Fired("OnMouseDown", sender); };
-    button.OnMouseMove = [this](ui::Component* sender) { Fired("OnMouseMove", sender); };
-    button.OnClick = [this](ui::Component* sender) { Fired("OnClick", sender); };
+    button.on_mouse_down = [this](ui::Component* sender) { fired("on_mouse_down", sender); };
+    button.on_mouse_move = [this](ui::Component* sender) { fired("on_mouse_move", sender); };
+    button.on_click = [this](ui::Component* sender) { fired("on_click", sender); };
     form.show();
-    Pump();
+    pump();
   }
 
   // Screen point of a point in the button's client coordinates.
-  ui::Point OnButton(int x, int y) const { return form.client_to_screen({button.left() + x, button.top() + y}); }
-  ui::Point OnForm(int x, int y) const { return form.client_to_screen({x, y}); }
+  ui::Point on_button(int x, int y) const { return form.client_to_screen({button.left() + x, button.top() + y}); }
+  ui::Point on_form(int x, int y) const { return form.client_to_screen({x, y}); }
 
   // Dispatches every pending message, paints included; no time passes and the application does
   // not fall idle.
-  void Pump() { application.process_messages(); }
+  void pump() { application.process_messages(); }
   // The application falls idle: enter and leave go out, then their repaints run.
-  void Idle() {
+  void idle() {
     form.update_mouse_control();
-    Pump();
+    pump();
   }
 
-  int Paints() const { return desktop.window(form.handle())->paint_count; }
-  ui::Color PixelOnButton(int x, int y) const {
+  int paints() const { return desktop.window(form.handle())->paint_count; }
+  ui::Color pixel_on_button(int x, int y) const {
     return desktop.window(form.handle())->pixel({button.left() + x, button.top() + y});
   }
-  ui::Color PixelOnForm(int x, int y) const { return desktop.window(form.handle())->pixel({x, y}); }
+  ui::Color pixel_on_form(int x, int y) const { return desktop.window(form.handle())->pixel({x, y}); }
 
-  void Fired(const char* event, ui::Component* sender) {
+  void fired(const char* event, ui::Component* sender) {
     events.push_back(event);
     senders.push_back(sender);
   }

@@ -1,4 +1,4 @@
-// TRkButton on the real Win32 desktop under Wine: a host program shows one button (button_host.cpp);
+// RingButton on the real Win32 desktop under Wine: a host program shows one button (button_host.cpp);
 // the test moves the real cursor and presses the real mouse button with SendInput, reads the
 // button's looks back from the screen and counts the clicks by the host's exit status.
 #include "desktop_test.h"
@@ -30,15 +30,15 @@ constexpr POINT kButtonInClient{40, 30};
 // Screen colours as 0xRRGGBB.
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kBackground = 0x123456;   // the form's $563412
-constexpr std::uint32_t kFace = 0xECE9D8;         // Color $D8E9EC
-constexpr std::uint32_t kRestingRing = 0xA6CAF0;  // Normalcolor $F0CAA6
-constexpr std::uint32_t kHoveredRing = 0xFAC050;  // Entercolor $50C0FA
-constexpr std::uint32_t kPressedFace = 0xE2E1DA;  // Clickcolor $DAE1E2
+constexpr std::uint32_t kFace = 0xECE9D8;         // face colour $D8E9EC
+constexpr std::uint32_t kRestingRing = 0xA6CAF0;  // resting ring colour $F0CAA6
+constexpr std::uint32_t kHoveredRing = 0xFAC050;  // hover ring colour $50C0FA
+constexpr std::uint32_t kPressedFace = 0xE2E1DA;  // pressed face colour $DAE1E2
 constexpr std::uint32_t kTint = 0xB5B4AE;         // R 181, G 180, B 174
 constexpr std::uint32_t kShadow = 0xB1AFA2;       // R 177, G 175, B 162: the face at 75%
 
-// The looks of a button 20 pixels wide and 10 high: K black, N the ring colour, F Color, T the
-// pressed tint, P Clickcolor, a point the parent's background. A wider or higher button repeats
+// The looks of a button 20 pixels wide and 10 high: K black, N the ring colour, F the face colour,
+// T the pressed tint, P the pressed face colour, a point the parent's background. A wider or higher button repeats
 // the middle columns and rows.
 constexpr const char* kResting[] = {
     "..KKKKKKKKKKKKKKKK..", ".KNNNNNNNNNNNNNNNNK.", "KNNNNNNNNNNNNNNNNNNK", "KNNFFFFFFFFFFFFFFNNK",
@@ -145,12 +145,12 @@ class ButtonHost {
     return window_;
   }
 
-  // The clicks so far, as the form's caption shows them ("RkButton host, clicks: 2").
+  // The clicks so far, as the form's caption shows them ("Ring button host, clicks: 2").
   int clicks_shown() const {
     char text[128] = {};
     GetWindowTextA(window_, text, sizeof text);
     const std::string caption = text;
-    const std::string prefix = "RkButton host, clicks: ";
+    const std::string prefix = "Ring button host, clicks: ";
     return caption.rfind(prefix, 0) == 0 ? std::stoi(caption.substr(prefix.size())) : 0;
   }
   // Polled every 10 ms; then 300 ms more, to see that no further click comes.
@@ -182,7 +182,7 @@ class ButtonHost {
   HWND window_ = nullptr;
 };
 
-class RkButtonOnWine : public DesktopTest {
+class RingButtonOnWine : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
@@ -218,7 +218,7 @@ class RkButtonOnWine : public DesktopTest {
   ButtonHost host_;
 };
 
-TEST_F(RkButtonOnWine, resting_hovered_and_pressed_looks_reach_the_screen_and_the_click_fires_once) {
+TEST_F(RingButtonOnWine, resting_hovered_and_pressed_looks_reach_the_screen_and_the_click_fires_once) {
   EXPECT_TRUE(shows(Look::resting));
   move_to(host_.button_point(8, 12));
   EXPECT_TRUE(shows(Look::hovered));
@@ -230,7 +230,7 @@ TEST_F(RkButtonOnWine, resting_hovered_and_pressed_looks_reach_the_screen_and_th
   EXPECT_EQ(host_.close(), std::optional<DWORD>(1));
 }
 
-TEST_F(RkButtonOnWine, a_press_released_outside_fires_no_click_and_a_double_click_fires_two) {
+TEST_F(RingButtonOnWine, a_press_released_outside_fires_no_click_and_a_double_click_fires_two) {
   move_to(host_.button_point(8, 12));
   EXPECT_TRUE(shows(Look::hovered));
   send_button(MOUSEEVENTF_LEFTDOWN);
@@ -251,7 +251,7 @@ TEST_F(RkButtonOnWine, a_press_released_outside_fires_no_click_and_a_double_clic
   EXPECT_EQ(host_.close(), std::optional<DWORD>(2));
 }
 
-TEST_F(RkButtonOnWine, the_cursor_leaving_the_program_windows_rests_the_hovered_button) {
+TEST_F(RingButtonOnWine, the_cursor_leaving_the_program_windows_rests_the_hovered_button) {
   move_to(host_.button_point(8, 12));
   EXPECT_TRUE(shows(Look::hovered));
   // One jump far outside the form: the form gets no move message for it.

@@ -279,6 +279,17 @@ TEST_F(Preview, passes_are_20_ms_of_virtual_time_apart) {
   for (std::size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 20u) << "pass " << i + 1;
 }
 
+TEST_F(Preview, holds_no_timer_while_it_draws) {
+  int open_timers = -1;
+  on_pass = [&](int pass) {
+    if (pass != 10) return;
+    open_timers = program.desktop.open_timers();
+    program.desktop.set_foreign_visible(host, false);
+  };
+  EXPECT_EQ(program.run(arguments()), 0);
+  EXPECT_EQ(open_timers, 0) << "the dialog's hidden buttons must not wake the preview";
+}
+
 // --- How the loop ends -------------------------------------------------------------------------------
 
 enum class HostEnd { hidden, destroyed };

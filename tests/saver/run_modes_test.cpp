@@ -154,6 +154,15 @@ TEST(RunModes, config_mode_stops_the_timer_and_leaves_display_and_cursor_alone) 
   EXPECT_EQ(program.desktop.cursor_show_count(), 0);
 }
 
+TEST(RunModes, the_saver_runs_no_timer_but_the_tick) {
+  SaverRun program;
+  int open_timers = -1;
+  program.desktop.at(1000, [&] { open_timers = program.desktop.open_timers(); });
+  program.key_at(1100);
+  EXPECT_EQ(program.run("/s"), 0);
+  EXPECT_EQ(open_timers, 1) << "the dialog's hidden buttons must not wake the saver";
+}
+
 TEST(RunModes, the_saver_form_covers_the_screen_black_borderless_and_on_top) {
   SaverRun program;
   std::optional<sim::Window> seen;

@@ -1,4 +1,4 @@
-// TRkButton's looks, pixel by pixel: on the simulated desktop through the form's paint cycle, and
+// RingButton's looks, pixel by pixel: on the simulated desktop through the form's paint cycle, and
 // on a counting surface where a test must see which pixels the button reads and writes.
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 namespace controls_test {
 namespace {
 
-using controls::TRkButton;
+using controls::RingButton;
 using ui::MouseButton;
 
-// The looks of a button 20 pixels wide and 10 high: K black, N the ring colour (Normalcolor or
-// Entercolor), F Color, T the pressed tint, P Clickcolor, a point the parent's background.
+// The looks of a button 20 pixels wide and 10 high: K black, N the resting or hover ring colour,
+// F the face colour, T the pressed tint, P the pressed face colour, a point the parent's background.
 constexpr const char* kLooks = R"(
            resting, hovered        pressed
     row 0  ..KKKKKKKKKKKKKKKK..    ..KKKKKKKKKKKKKKKK..
@@ -37,7 +37,7 @@ constexpr const char* kLooks = R"(
 
 enum class Column { resting, pressed };
 
-std::vector<std::string> Picture(Column column) {
+std::vector<std::string> picture(Column column) {
   std::vector<std::string> rows;
   std::istringstream lines(kLooks);
   std::string line;
@@ -52,78 +52,78 @@ std::vector<std::string> Picture(Column column) {
 
 // Compares the button's rectangle and a margin of two pixels around it with the picture, whose
 // outside is the parent's background.
-void ExpectLook(const ButtonDesk& desk, const std::vector<std::string>& picture,
-                const std::map<char, ui::Color>& colors) {
+void expect_look(const ButtonDesk& desk, const std::vector<std::string>& picture,
+                 const std::map<char, ui::Color>& colors) {
   ASSERT_EQ(picture.size(), 10u);
   for (int y = -2; y < 12; ++y) {
     for (int x = -2; x < 22; ++x) {
       const bool inside = x >= 0 && x < 20 && y >= 0 && y < 10;
       const char key = inside ? picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : '.';
-      EXPECT_EQ(desk.PixelOnButton(x, y), colors.at(key)) << "'" << key << "' at (" << x << ", " << y << ")";
+      EXPECT_EQ(desk.pixel_on_button(x, y), colors.at(key)) << "'" << key << "' at (" << x << ", " << y << ")";
     }
   }
 }
 
-ui::Color Resolved(ButtonDesk& desk, ui::Color color) {
+ui::Color resolved(ButtonDesk& desk, ui::Color color) {
   return ui::is_system_color(color) ? desk.desktop.windows().system_color(ui::system_color_index(color)) : color;
 }
 
 class SmallButton : public testing::Test {
  protected:
   SmallButton() : desk(20, 10) {
-    desk.button.SetCaption("");
-    desk.button.SetShowShadow(false);
-    desk.Pump();
+    desk.button.set_caption("");
+    desk.button.set_shadow_on_hover(false);
+    desk.pump();
   }
   ButtonDesk desk;
 };
 
 TEST_F(SmallButton, resting_look_matches_its_picture) {
-  ExpectLook(
-      desk, Picture(Column::resting),
-      {{'K', ui::clBlack}, {'N', 0xF0CAA6}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+  expect_look(
+      desk, picture(Column::resting),
+      {{'K', ui::clBlack}, {'N', 0xF0CAA6}, {'F', resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, hovered_look_matches_its_picture_in_the_hovered_ring_colour) {
-  desk.desktop.move_mouse(desk.OnButton(10, 5));
-  desk.Idle();
-  ASSERT_EQ(desk.button.VisualState, "enter");
-  ExpectLook(
-      desk, Picture(Column::resting),
-      {{'K', ui::clBlack}, {'N', 0x50C0FA}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+  desk.desktop.move_mouse(desk.on_button(10, 5));
+  desk.idle();
+  ASSERT_EQ(desk.button.look(), ButtonLook::hovered);
+  expect_look(
+      desk, picture(Column::resting),
+      {{'K', ui::clBlack}, {'N', 0x50C0FA}, {'F', resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, pressed_look_matches_its_picture_and_shows_the_background_where_the_ring_was) {
-  desk.desktop.move_mouse(desk.OnButton(10, 5));
-  desk.Idle();
+  desk.desktop.move_mouse(desk.on_button(10, 5));
+  desk.idle();
   desk.desktop.mouse_down(MouseButton::left);
-  desk.Pump();
-  ASSERT_EQ(desk.button.VisualState, "click");
-  ExpectLook(desk, Picture(Column::pressed),
-             {{'K', ui::clBlack}, {'T', ui::rgb(181, 180, 174)}, {'P', 0xDAE1E2}, {'.', ButtonDesk::kBackground}});
+  desk.pump();
+  ASSERT_EQ(desk.button.look(), ButtonLook::pressed);
+  expect_look(desk, picture(Column::pressed),
+              {{'K', ui::clBlack}, {'T', ui::rgb(181, 180, 174)}, {'P', 0xDAE1E2}, {'.', ButtonDesk::kBackground}});
 }
 
-TEST_F(SmallButton, pressed_look_of_a_system_colour_Clickcolor_tints_its_low_bytes_as_stored) {
-  desk.button.SetClickcolor(ui::clBtnFace);
-  desk.desktop.move_mouse(desk.OnButton(10, 5));
+TEST_F(SmallButton, pressed_look_of_a_system_colour_pressed_face_tints_its_low_bytes_as_stored) {
+  desk.button.set_pressed_face_color(ui::clBtnFace);
+  desk.desktop.move_mouse(desk.on_button(10, 5));
   desk.desktop.mouse_down(MouseButton::left);
-  desk.Pump();
-  ExpectLook(desk, Picture(Column::pressed),
-             {{'K', ui::clBlack},
-              {'T', ui::rgb(12, 0, 0)},
-              {'P', Resolved(desk, ui::clBtnFace)},
-              {'.', ButtonDesk::kBackground}});
+  desk.pump();
+  expect_look(desk, picture(Column::pressed),
+              {{'K', ui::clBlack},
+               {'T', ui::rgb(12, 0, 0)},
+               {'P', resolved(desk, ui::clBtnFace)},
+               {'.', ButtonDesk::kBackground}});
 }
 
-TEST(TRkButtonPaint, pressed_tint_is_each_low_byte_times_0_8_rounded) {
-  EXPECT_EQ(TRkButton::PressedTint(0xDAE1E2), ui::rgb(181, 180, 174));
-  EXPECT_EQ(TRkButton::PressedTint(ui::clBtnFace), ui::rgb(12, 0, 0));
-  EXPECT_EQ(TRkButton::PressedTint(0xFFFFFF), ui::rgb(204, 204, 204));
-  EXPECT_EQ(TRkButton::PressedTint(0x030201), ui::rgb(1, 2, 2));  // 0.8, 1.6, 2.4
-  EXPECT_EQ(TRkButton::PressedTint(0), 0u);
+TEST(RingButtonPaint, pressed_tint_is_each_low_byte_times_0_8_rounded) {
+  EXPECT_EQ(controls::pressed_tint(0xDAE1E2), ui::rgb(181, 180, 174));
+  EXPECT_EQ(controls::pressed_tint(ui::clBtnFace), ui::rgb(12, 0, 0));
+  EXPECT_EQ(controls::pressed_tint(0xFFFFFF), ui::rgb(204, 204, 204));
+  EXPECT_EQ(controls::pressed_tint(0x030201), ui::rgb(1, 2, 2));  // 0.8, 1.6, 2.4
+  EXPECT_EQ(controls::pressed_tint(0), 0u);
 }
 
-TEST(TRkButtonPaint, shade_byte_rounds_the_exact_product_once_with_ties_to_even) {
+TEST(RingButtonPaint, shade_byte_rounds_the_exact_product_once_with_ties_to_even) {
   struct Case {
     int byte;
     int shadow_percent;
@@ -136,7 +136,7 @@ TEST(TRkButtonPaint, shade_byte_rounds_the_exact_product_once_with_ties_to_even)
   };
   for (const Case& c : cases) {
     const double factor = (100 - c.shadow_percent) / 100.0;
-    EXPECT_EQ(TRkButton::ShadeByte(c.byte, factor), c.shaded) << c.byte << " at " << c.shadow_percent << "%";
+    EXPECT_EQ(controls::shade_byte(c.byte, factor), c.shaded) << c.byte << " at " << c.shadow_percent << "%";
   }
 }
 
@@ -145,24 +145,24 @@ TEST(TRkButtonPaint, shade_byte_rounds_the_exact_product_once_with_ties_to_even)
 using Points = std::set<std::pair<int, int>>;
 
 // The pixels of the button's face (inside the ring) that have exactly the colour `color`.
-Points PixelsOfColor(const ButtonDesk& desk, ui::Color color) {
+Points pixels_of_color(const ButtonDesk& desk, ui::Color color) {
   Points points;
   for (int y = 3; y < desk.button.height() - 3; ++y) {
     for (int x = 3; x < desk.button.width() - 3; ++x) {
-      if (desk.PixelOnButton(x, y) == color) points.insert({x, y});
+      if (desk.pixel_on_button(x, y) == color) points.insert({x, y});
     }
   }
   return points;
 }
 
-Points GlyphPixels(const std::string& text, const ui::FontSpec& font, int x, int y) {
+Points glyph_pixels(const std::string& text, const ui::FontSpec& font, int x, int y) {
   Points points;
   sim::for_each_glyph_pixel({x, y}, text, font, [&](int px, int py) { points.insert({px, py}); });
   return points;
 }
 
 // Where a shadow falls: diagonally below and right of each glyph pixel, unless on another one.
-Points ShadowOf(const Points& glyphs) {
+Points shadow_of(const Points& glyphs) {
   Points shadow;
   for (const auto& [x, y] : glyphs) {
     if (!glyphs.contains({x + 1, y + 1})) shadow.insert({x + 1, y + 1});
@@ -170,52 +170,50 @@ Points ShadowOf(const Points& glyphs) {
   return shadow;
 }
 
-enum class Look { resting, hovered, pressed };
-
-void Show(ButtonDesk& desk, Look look) {
-  if (look == Look::resting) return;
-  desk.desktop.move_mouse(desk.OnButton(60, 20));
-  desk.Idle();
-  if (look == Look::pressed) {
+void show(ButtonDesk& desk, ButtonLook look) {
+  if (look == ButtonLook::resting) return;
+  desk.desktop.move_mouse(desk.on_button(60, 20));
+  desk.idle();
+  if (look == ButtonLook::pressed) {
     desk.desktop.mouse_down(MouseButton::left);
-    desk.Pump();
+    desk.pump();
   }
 }
 
-TEST(TRkButtonCaption, sits_where_the_font_height_and_text_width_put_it) {
+TEST(RingButtonCaption, sits_where_the_font_height_and_text_width_put_it) {
   // "Call" is 20 pixels wide in the built-in font; the dialog's buttons are 75 x 25.
   struct Case {
     int font_height;
-    Look look;
+    ButtonLook look;
     int x;
     int y;
   };
   const Case cases[] = {
-      {-11, Look::resting, 27, 6}, {-11, Look::hovered, 27, 6}, {-11, Look::pressed, 28, 7},
-      {13, Look::resting, 27, 5},  {13, Look::pressed, 28, 6},
+      {-11, ButtonLook::resting, 27, 6}, {-11, ButtonLook::hovered, 27, 6}, {-11, ButtonLook::pressed, 28, 7},
+      {13, ButtonLook::resting, 27, 5},  {13, ButtonLook::pressed, 28, 6},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "font height " << c.font_height << ", look " << static_cast<int>(c.look));
+    SCOPED_TRACE(testing::Message() << "font height " << c.font_height << ", look " << controls::name_of(c.look));
     ButtonDesk desk;
     const ui::FontSpec font{"MS Sans Serif", c.font_height, ui::clBlack};
     ASSERT_EQ(sim::text_extent("Call", font).width, 20);
-    desk.button.SetFont(font);
-    desk.button.SetCaption("Call");
-    desk.Pump();
-    Show(desk, c.look);
-    EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Call", font, c.x, c.y));
+    desk.button.set_font(font);
+    desk.button.set_caption("Call");
+    desk.pump();
+    show(desk, c.look);
+    EXPECT_EQ(pixels_of_color(desk, ui::clBlack), glyph_pixels("Call", font, c.x, c.y));
   }
 }
 
-TEST(TRkButtonCaption, text_cell_background_is_the_face_colour_of_the_look) {
+TEST(RingButtonCaption, text_cell_background_is_the_face_colour_of_the_look) {
   ButtonDesk desk;
-  desk.button.SetColor(0x00FF00);
-  desk.button.SetClickcolor(0x0000FF);
-  desk.button.SetCaption("Call");
-  desk.Pump();
-  EXPECT_EQ(PixelsOfColor(desk, 0x00FF00).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
-  Show(desk, Look::pressed);
-  EXPECT_EQ(PixelsOfColor(desk, 0x0000FF).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+  desk.button.set_face_color(0x00FF00);
+  desk.button.set_pressed_face_color(0x0000FF);
+  desk.button.set_caption("Call");
+  desk.pump();
+  EXPECT_EQ(pixels_of_color(desk, 0x00FF00).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u);
+  show(desk, ButtonLook::pressed);
+  EXPECT_EQ(pixels_of_color(desk, 0x0000FF).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u);
 }
 
 // --- The caption shadow ----------------------------------------------------------------------
@@ -227,7 +225,7 @@ struct ShadowCase {
   ui::Color shadow;
 };
 
-TEST(TRkButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hovered_caption) {
+TEST(RingButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hovered_caption) {
   const ShadowCase cases[] = {
       {"the dialog's face at 25%", 0xD8E9EC, 25, ui::rgb(177, 175, 162)},
       {"a byte of 5 at 30%", ui::rgb(5, 200, 100), 30, ui::rgb(3, 140, 70)},
@@ -237,15 +235,15 @@ TEST(TRkButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hover
     SCOPED_TRACE(c.name);
     ButtonDesk desk;
     const ui::FontSpec font{"MS Sans Serif", -11, ui::clBlack};
-    desk.button.SetFont(font);
-    desk.button.SetCaption("Ok");
-    desk.button.SetColor(c.face);
-    desk.button.SetShadowPercent(c.shadow_percent);
-    desk.Pump();
-    Show(desk, Look::hovered);
+    desk.button.set_font(font);
+    desk.button.set_caption("Ok");
+    desk.button.set_face_color(c.face);
+    desk.button.set_shadow_darkening_percent(c.shadow_percent);
+    desk.pump();
+    show(desk, ButtonLook::hovered);
 
-    const Points glyphs = GlyphPixels("Ok", font, 75 / 2 - 11 / 2, 6);
-    const Points shadow = ShadowOf(glyphs);
+    const Points glyphs = glyph_pixels("Ok", font, 75 / 2 - 11 / 2, 6);
+    const Points shadow = shadow_of(glyphs);
     ASSERT_FALSE(shadow.empty());
     Points expected_black = glyphs;
     Points expected_shadow = shadow;
@@ -253,40 +251,41 @@ TEST(TRkButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hover
       expected_black.insert(shadow.begin(), shadow.end());
       expected_shadow.clear();
     }
-    EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), expected_black);
-    EXPECT_EQ(PixelsOfColor(desk, c.shadow == ui::clBlack ? 0x010203 : c.shadow), expected_shadow);
+    EXPECT_EQ(pixels_of_color(desk, ui::clBlack), expected_black);
+    EXPECT_EQ(pixels_of_color(desk, c.shadow == ui::clBlack ? 0x010203 : c.shadow), expected_shadow);
     // Everything else on the face keeps the face colour.
-    EXPECT_EQ(PixelsOfColor(desk, c.face).size(), 69u * 19u - glyphs.size() - shadow.size());
+    EXPECT_EQ(pixels_of_color(desk, c.face).size(), 69u * 19u - glyphs.size() - shadow.size());
   }
 }
 
-TEST(TRkButtonShadow, is_not_drawn_at_rest_pressed_or_when_switched_off) {
+TEST(RingButtonShadow, is_not_drawn_at_rest_pressed_or_when_switched_off) {
   struct Case {
-    Look look;
+    ButtonLook look;
     bool show_shadow;
   };
-  for (const Case& c : {Case{Look::resting, true}, Case{Look::pressed, true}, Case{Look::hovered, false}}) {
+  for (const Case& c :
+       {Case{ButtonLook::resting, true}, Case{ButtonLook::pressed, true}, Case{ButtonLook::hovered, false}}) {
     ButtonDesk desk;
-    desk.button.SetCaption("Ok");
-    desk.button.SetColor(0xD8E9EC);
-    desk.button.SetShowShadow(c.show_shadow);
-    desk.Pump();
-    Show(desk, c.look);
-    const ui::Color face = c.look == Look::pressed ? desk.button.Clickcolor() : ui::Color{0xD8E9EC};
-    EXPECT_EQ(PixelsOfColor(desk, face).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u)
-        << "look " << static_cast<int>(c.look);
+    desk.button.set_caption("Ok");
+    desk.button.set_face_color(0xD8E9EC);
+    desk.button.set_shadow_on_hover(c.show_shadow);
+    desk.pump();
+    show(desk, c.look);
+    const ui::Color face = c.look == ButtonLook::pressed ? desk.button.pressed_face_color() : ui::Color{0xD8E9EC};
+    EXPECT_EQ(pixels_of_color(desk, face).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u)
+        << "look " << controls::name_of(c.look);
   }
 }
 
-TEST(TRkButtonShadow, a_system_colour_font_never_matches_a_pixel_so_no_shadow_falls) {
+TEST(RingButtonShadow, a_system_colour_font_never_matches_a_pixel_so_no_shadow_falls) {
   ButtonDesk desk;
-  desk.button.SetFont({"MS Sans Serif", -11, ui::clWindowText});  // resolves to black on this desktop
-  desk.button.SetCaption("Ok");
-  desk.button.SetColor(0xD8E9EC);
-  desk.Pump();
-  Show(desk, Look::hovered);
-  EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Ok", desk.button.Font().description(), 32, 6));
-  EXPECT_EQ(PixelsOfColor(desk, 0xD8E9EC).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+  desk.button.set_font({"MS Sans Serif", -11, ui::clWindowText});  // resolves to black on this desktop
+  desk.button.set_caption("Ok");
+  desk.button.set_face_color(0xD8E9EC);
+  desk.pump();
+  show(desk, ButtonLook::hovered);
+  EXPECT_EQ(pixels_of_color(desk, ui::clBlack), glyph_pixels("Ok", desk.button.font().description(), 32, 6));
+  EXPECT_EQ(pixels_of_color(desk, 0xD8E9EC).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u);
 }
 
 // A surface that notes every access, for seeing what the button reads and where it writes.
@@ -345,43 +344,47 @@ constexpr ui::Color kSurroundings = 0x0A0B0C;
 constexpr ui::Rect kButtonOnSurface{10, 10, 30, 20};
 
 // Paints a 20 x 10 button in `look` onto a 40 x 30 counting surface at (10, 10).
-void PaintOnCountingSurface(TRkButton& button, const std::string& look, CountingSurface& surface) {
+void paint_on_counting_surface(RingButton& button, ButtonLook look, CountingSurface& surface) {
   button.set_bounds(0, 0, 20, 10);
-  button.VisualState = look;
+  controls::RingButtonAppearance appearance = button.appearance();
+  appearance.look = look;
   button.canvas().attach(&surface, {kButtonOnSurface.left, kButtonOnSurface.top}, kButtonOnSurface);
-  button.Paint();
+  controls::paint_ring_button(button.canvas(), {button.width(), button.height()}, appearance);
 }
 
-TEST(TRkButtonShadow, no_pixel_is_read_unless_hovered_with_the_shadow_on) {
+TEST(RingButtonShadow, no_pixel_is_read_unless_hovered_with_the_shadow_on) {
   struct Case {
-    const char* look;
+    ButtonLook look;
     bool show_shadow;
     bool reads;
   };
-  const Case cases[] = {
-      {"normal", true, false}, {"click", true, false}, {"enter", false, false}, {"enter", true, true}};
+  const Case cases[] = {{ButtonLook::resting, true, false},
+                        {ButtonLook::pressed, true, false},
+                        {ButtonLook::hovered, false, false},
+                        {ButtonLook::hovered, true, true}};
   for (const Case& c : cases) {
     sim::Desktop desktop;
     ui::Application application(desktop);
-    TRkButton button(application, nullptr);
-    button.SetCaption("Ok");
-    button.SetShowShadow(c.show_shadow);
+    RingButton button(application, nullptr);
+    button.set_caption("Ok");
+    button.set_shadow_on_hover(c.show_shadow);
     CountingSurface surface(40, 30, kSurroundings);
-    PaintOnCountingSurface(button, c.look, surface);
-    EXPECT_EQ(!surface.reads.empty(), c.reads) << c.look << (c.show_shadow ? " with" : " without") << " shadow";
+    paint_on_counting_surface(button, c.look, surface);
+    EXPECT_EQ(!surface.reads.empty(), c.reads)
+        << controls::name_of(c.look) << (c.show_shadow ? " with" : " without") << " shadow";
   }
 }
 
-TEST(TRkButtonShadow, caption_wider_than_the_button_reads_outside_as_FFFFFFFF_and_writes_nothing_there) {
+TEST(RingButtonShadow, caption_wider_than_the_button_reads_outside_as_FFFFFFFF_and_writes_nothing_there) {
   sim::Desktop desktop;
   ui::Application application(desktop);
-  TRkButton button(application, nullptr);
+  RingButton button(application, nullptr);
   // A cell of 4 rows over rows 2..5; the scan box spans x -8..28 and rows 3..7.
-  button.SetFont({"MS Sans Serif", 4, ui::clBlack});
-  button.SetCaption("WWWWWW");
-  ASSERT_EQ(sim::text_extent("WWWWWW", button.Font().description()).width, 36);
+  button.set_font({"MS Sans Serif", 4, ui::clBlack});
+  button.set_caption("WWWWWW");
+  ASSERT_EQ(sim::text_extent("WWWWWW", button.font().description()).width, 36);
   CountingSurface surface(40, 30, kSurroundings);
-  PaintOnCountingSurface(button, "enter", surface);
+  paint_on_counting_surface(button, ButtonLook::hovered, surface);
 
   EXPECT_EQ(button.canvas().pixel(20, 6), 0xFFFFFFFFu);
   EXPECT_EQ(button.canvas().pixel(-1, 6), 0xFFFFFFFFu);
