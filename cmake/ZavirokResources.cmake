@@ -1,7 +1,10 @@
 # zavirok_add_resources(<target>): gives the Windows executable <target> its version information and
 # its icon. The icon is drawn as text in src/saver/resources/icon.txt; tools/make_icon.py turns it
 # into zavirok.ico in the build tree, and windres finds it there when it compiles zavirok.rc.
-# Call it in the directory that defines <target>. Only the Windows build has resources.
+# The version numbers come from the project's VERSION in the top CMakeLists.txt, the one place the
+# version is written (the release archive's name reads it there too), through zavirok_version.h,
+# written beside the icon. Call it in the directory that defines <target>. Only the Windows build
+# has resources.
 
 # windres compiles the .rc; enable_language has to stand at file scope, not inside the function.
 if(WIN32)
@@ -27,9 +30,15 @@ function(zavirok_add_resources target)
     DEPENDS ${resources}/icon.txt ${make_icon}
     COMMENT "Drawing the icon zavirok.ico"
     VERBATIM)
+  set(version_header ${icon_dir}/zavirok_version.h)
+  file(CONFIGURE OUTPUT ${version_header} CONTENT [[
+// Made by cmake/ZavirokResources.cmake from the project's VERSION.
+#define ZAVIROK_VERSION_NUMBERS @PROJECT_VERSION_MAJOR@, @PROJECT_VERSION_MINOR@, @PROJECT_VERSION_PATCH@, @PROJECT_VERSION_TWEAK@
+#define ZAVIROK_VERSION_TEXT "@PROJECT_VERSION@"
+]] @ONLY)
   set(rc ${resources}/zavirok.rc)
   set_source_files_properties(${rc} PROPERTIES
-    OBJECT_DEPENDS ${icon}
+    OBJECT_DEPENDS "${icon};${version_header}"
     INCLUDE_DIRECTORIES ${icon_dir})
   target_sources(${target} PRIVATE ${rc} ${icon})
 endfunction()

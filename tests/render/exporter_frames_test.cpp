@@ -15,6 +15,21 @@
 
 namespace {
 
+// What zavirok-frames writes for `arguments` and a .bgr output named after `name`.
+std::vector<std::uint8_t> exported_bgr(const std::string& name, const std::string& arguments) {
+  const std::string output = std::string(ZAVIROK_TEST_OUTPUT) + "/exporter-frames-" + name + ".bgr";
+  std::remove(output.c_str());
+  const std::string command = std::string("'") + ZAVIROK_FRAMES_EXPORTER + "' " + arguments + " '" + output + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::vector<std::uint8_t> written;
+  {
+    std::ifstream file(output, std::ios::binary);
+    written.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  std::remove(output.c_str());
+  return written;
+}
+
 struct ExporterCase {
   const char* name;
   const char* arguments;
@@ -25,17 +40,8 @@ struct ExporterCase {
 class ExporterFrames : public ::testing::TestWithParam<ExporterCase> {};
 
 TEST_P(ExporterFrames, the_40_frames_of_the_bgr_output_are_the_in_process_frames) {
-  const std::string output = std::string(ZAVIROK_TEST_OUTPUT) + "/exporter-frames-" + GetParam().name + ".bgr";
-  std::remove(output.c_str());
-  const std::string command =
-      std::string("'") + ZAVIROK_FRAMES_EXPORTER + "' --frames 40 " + GetParam().arguments + " '" + output + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::vector<std::uint8_t> written;
-  {
-    std::ifstream file(output, std::ios::binary);
-    written.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  }
-  std::remove(output.c_str());
+  const std::vector<std::uint8_t> written =
+      exported_bgr(GetParam().name, std::string("--frames 40 ") + GetParam().arguments);
   ASSERT_EQ(written.size(), 40 * flag_frames::kFrameBytes);
 
   const std::vector<flag_frames::Frame> frames = flag_frames::RenderedFrames(GetParam().style, GetParam().kind);
@@ -56,5 +62,42 @@ INSTANTIATE_TEST_SUITE_P(Styles, ExporterFrames,
                                            ExporterCase{"preview_white_red_white", "--style white-red-white --preview",
                                                         render::Style::white_red_white, flag_frames::Kind::preview}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
+
+// Both styles in one picture, as the README's animation shows them: each row of frame k is row y
+// of Red-Green's frame k followed by row y of White-Red-White's, each style from its own fresh start.
+struct SideBySideCase {
+  const char* name;
+  const char* arguments;
+  flag_frames::Kind kind;
+};
+
+class ExporterSideBySide : public ::testing::TestWithParam<SideBySideCase> {};
+
+TEST_P(ExporterSideBySide, each_row_is_the_red_green_row_then_the_white_red_white_row) {
+  const std::vector<std::uint8_t> written =
+      exported_bgr(GetParam().name, std::string("--frames 40 --style both ") + GetParam().arguments);
+  ASSERT_EQ(written.size(), 40 * 2 * flag_frames::kFrameBytes);
+
+  const std::vector<flag_frames::Frame> left = flag_frames::RenderedFrames(render::Style::red_green, GetParam().kind);
+  const std::vector<flag_frames::Frame> right =
+      flag_frames::RenderedFrames(render::Style::white_red_white, GetParam().kind);
+  for (std::size_t k = 0; k < 40; ++k) {
+    flag_frames::Frame expected;
+    for (int y = 0; y < render::kFrameHeight; ++y) {
+      for (const flag_frames::Frame* frame : {&left[k], &right[k]}) {
+        const auto row = frame->begin() + static_cast<std::ptrdiff_t>(flag_frames::kRowBytes) * y;
+        expected.insert(expected.end(), row, row + static_cast<std::ptrdiff_t>(flag_frames::kRowBytes));
+      }
+    }
+    const auto begin = written.begin() + static_cast<std::ptrdiff_t>(k * expected.size());
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), begin)) << "frame " << k + 1 << " differs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ExporterSideBySide,
+    ::testing::Values(SideBySideCase{"side_by_side_full_screen", "", flag_frames::Kind::full_screen},
+                      SideBySideCase{"side_by_side_preview", "--preview", flag_frames::Kind::preview}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace

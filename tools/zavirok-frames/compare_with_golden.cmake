@@ -1,4 +1,4 @@
-# Runs the exporter for one .bgr frame and compares the file with the golden one, byte for byte.
+# Runs the exporter for one output file and compares the file with the golden one, byte for byte.
 separate_arguments(arguments UNIX_COMMAND "${ARGUMENTS}")
 file(REMOVE "${OUTPUT}")
 execute_process(COMMAND "${EXPORTER}" ${arguments} "${OUTPUT}" RESULT_VARIABLE status)

@@ -14,19 +14,38 @@
 
 namespace frames {
 
-FrameSequence::FrameSequence(render::Style style, bool preview) : style_(style), preview_(preview) {
-  state_.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-  render::InitialiseFrameBitmap(frame_);
-  if (preview_) render::SetUpPreview(frame_, state_);
+FrameSequence::FrameSequence(const std::vector<render::Style>& styles, bool preview) : preview_(preview) {
+  for (const render::Style style : styles) {
+    Panel& panel = *panels_.emplace_back(std::make_unique<Panel>());
+    panel.style = style;
+    panel.state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+    render::InitialiseFrameBitmap(panel.frame);
+    if (preview_) render::SetUpPreview(panel.frame, panel.state);
+  }
+  if (panels_.size() > 1) {
+    side_by_side_.set_pixel_format(ui::PixelFormat::pf24bit);
+    side_by_side_.set_width(width());
+    side_by_side_.set_height(render::kFrameHeight);
+  }
 }
 
 const ui::Bitmap& FrameSequence::Next() {
-  if (preview_) {
-    render::RasterisePreviewFrame(frame_, state_, style_);
-  } else {
-    render::RasteriseFrame(frame_, state_, style_);
+  for (const std::unique_ptr<Panel>& panel : panels_) {
+    if (preview_) {
+      render::RasterisePreviewFrame(panel->frame, panel->state, panel->style);
+    } else {
+      render::RasteriseFrame(panel->frame, panel->state, panel->style);
+    }
   }
-  return frame_;
+  if (panels_.size() == 1) return panels_.front()->frame;
+  constexpr std::size_t kPanelRowBytes = static_cast<std::size_t>(render::kFrameWidth) * render::kBytesPerPixel;
+  for (int y = 0; y < render::kFrameHeight; ++y) {
+    std::uint8_t* row = side_by_side_.scan_line(y);
+    for (std::size_t index = 0; index < panels_.size(); ++index) {
+      std::memcpy(row + index * kPanelRowBytes, panels_[index]->frame.scan_line(y), kPanelRowBytes);
+    }
+  }
+  return side_by_side_;
 }
 
 int GifDelayCentiseconds(int frame, int interval_ms) {
@@ -36,10 +55,6 @@ int GifDelayCentiseconds(int frame, int interval_ms) {
 }
 
 namespace {
-
-constexpr int kWidth = render::kFrameWidth;
-constexpr int kHeight = render::kFrameHeight;
-constexpr std::size_t kRowBytes = static_cast<std::size_t>(kWidth) * render::kBytesPerPixel;
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -114,7 +129,7 @@ void CloseStream(TemporaryOutput& temporary, File file) {
 }
 
 // libpng reports errors by longjmp: nothing with a destructor lives in this function's frame.
-bool WritePngRows(std::FILE* file, png_bytepp rows) {
+bool WritePngRows(std::FILE* file, int width, int height, png_bytepp rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -127,7 +142,7 @@ bool WritePngRows(std::FILE* file, png_bytepp rows) {
     return false;
   }
   png_init_io(png, file);
-  png_set_IHDR(png, info, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_set_bgr(png);  // the frame's bytes are blue, green, red
@@ -154,8 +169,9 @@ void WriteBgr(const std::string& output, FrameSequence& frames, int count) {
   File file = OpenStream(temporary);
   for (int k = 1; k <= count; ++k) {
     const ui::Bitmap& frame = frames.Next();
-    for (int y = 0; y < kHeight; ++y) {
-      if (std::fwrite(frame.scan_line(y), 1, kRowBytes, file.get()) != kRowBytes) temporary.Fail(Reason(errno));
+    const std::size_t row_bytes = static_cast<std::size_t>(frame.width()) * render::kBytesPerPixel;
+    for (int y = 0; y < frame.height(); ++y) {
+      if (std::fwrite(frame.scan_line(y), 1, row_bytes, file.get()) != row_bytes) temporary.Fail(Reason(errno));
     }
   }
   CloseStream(temporary, std::move(file));
@@ -165,12 +181,13 @@ void WriteBgr(const std::string& output, FrameSequence& frames, int count) {
 void WritePng(const std::string& output, FrameSequence& frames, int frame_number) {
   const ui::Bitmap* frame = nullptr;
   for (int k = 1; k <= frame_number; ++k) frame = &frames.Next();
-  std::vector<png_bytep> rows(kHeight);
-  for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(frame->scan_line(y));
+  std::vector<png_bytep> rows(static_cast<std::size_t>(frame->height()));
+  for (int y = 0; y < frame->height(); ++y)
+    rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(frame->scan_line(y));
 
   TemporaryOutput temporary(output);
   File file = OpenStream(temporary);
-  if (!WritePngRows(file.get(), rows.data())) temporary.Fail("the PNG encoder failed");
+  if (!WritePngRows(file.get(), frame->width(), frame->height(), rows.data())) temporary.Fail("the PNG encoder failed");
   CloseStream(temporary, std::move(file));
   temporary.Commit();
 }
@@ -203,7 +220,9 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
   }
 
   EGifSetGifVersion(gif.get(), true);
-  check(EGifPutScreenDesc(gif.get(), kWidth, kHeight, 8, 0, palette.get()));
+  const int width = frames.width();
+  const int height = render::kFrameHeight;
+  check(EGifPutScreenDesc(gif.get(), width, height, 8, 0, palette.get()));
   // Loop forever (the NETSCAPE2.0 extension with a loop count of 0).
   const GifByteType loop[3] = {1, 0, 0};
   check(EGifPutExtensionLeader(gif.get(), APPLICATION_EXT_FUNC_CODE));
@@ -211,7 +230,7 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
   check(EGifPutExtensionBlock(gif.get(), 3, loop));
   check(EGifPutExtensionTrailer(gif.get()));
 
-  std::vector<GifPixelType> line(kWidth);
+  std::vector<GifPixelType> line(static_cast<std::size_t>(width));
   for (int k = 1; k <= count; ++k) {
     const ui::Bitmap& frame = frames.Next();
     GraphicsControlBlock control{};
@@ -222,16 +241,16 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
     check(EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension));
-    check(EGifPutImageDesc(gif.get(), 0, 0, kWidth, kHeight, false, nullptr));
-    for (int y = 0; y < kHeight; ++y) {
+    check(EGifPutImageDesc(gif.get(), 0, 0, width, height, false, nullptr));
+    for (int y = 0; y < height; ++y) {
       const std::uint8_t* pixel = frame.scan_line(y);
-      for (int x = 0; x < kWidth; ++x, pixel += 3) {
+      for (int x = 0; x < width; ++x, pixel += 3) {
         const int blue = LevelIndex(pixel[0]), green = LevelIndex(pixel[1]), red = LevelIndex(pixel[2]);
         if (blue < 0 || green < 0 || red < 0)
           temporary.Fail("a colour outside the palette at frame " + std::to_string(k));
         line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(blue * 9 + green * 3 + red);
       }
-      check(EGifPutLine(gif.get(), line.data(), kWidth));
+      check(EGifPutLine(gif.get(), line.data(), width));
     }
   }
   if (EGifCloseFile(gif.release(), &error) == GIF_ERROR) temporary.Fail(GifErrorString(error));

@@ -1,8 +1,10 @@
 // The frames zavirok-frames writes and the three file formats it writes them in.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "render/flag.h"
 #include "ui/bitmap.h"
@@ -16,17 +18,25 @@ class WriteError : public std::runtime_error {
 };
 
 // Frame k is the frame after k drawn ticks from a fresh start (full-screen tables, phases 0 and
-// 0), or after k preview rasterisations from the state the preview sets up before its loop.
+// 0), or after k preview rasterisations from the state the preview sets up before its loop. Given
+// more than one style, each picture holds every style's frame k side by side, the first style on
+// the left, each style animated from its own fresh start.
 class FrameSequence {
  public:
-  FrameSequence(render::Style style, bool preview);
+  FrameSequence(const std::vector<render::Style>& styles, bool preview);  // at least one style
   const ui::Bitmap& Next();
+  int width() const { return static_cast<int>(panels_.size()) * render::kFrameWidth; }
 
  private:
-  render::Style style_;
+  // One style's frames.
+  struct Panel {
+    render::Style style = render::Style::white_red_white;
+    render::WaveState state;
+    ui::Bitmap frame;
+  };
   bool preview_;
-  render::WaveState state_;
-  ui::Bitmap frame_;
+  std::vector<std::unique_ptr<Panel>> panels_;
+  ui::Bitmap side_by_side_;  // the panels' frames in one picture, when there is more than one
 };
 
 // Milliseconds between frames of the animation the GIF shows.

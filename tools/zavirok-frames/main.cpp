@@ -1,13 +1,14 @@
 // zavirok-frames: the flag's frames as files, for people who would rather look than read and for
 // golden checks.
 //
-//   zavirok-frames [--style red-green|white-red-white] [--frames N] [--preview] OUTPUT
+//   zavirok-frames [--style red-green|white-red-white|both] [--frames N] [--preview] OUTPUT
 
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame_files.h"
 
@@ -16,7 +17,7 @@ namespace {
 constexpr int kMaximumFrames = 100000;
 
 constexpr const char* kUsage =
-    "usage: zavirok-frames [--style red-green|white-red-white] [--frames N] [--preview] OUTPUT\n"
+    "usage: zavirok-frames [--style red-green|white-red-white|both] [--frames N] [--preview] OUTPUT\n"
     "\n"
     "Writes the saver's frames (550 x 340 pixels) to OUTPUT, by its ending:\n"
     "  .png  frame N\n"
@@ -24,6 +25,8 @@ constexpr const char* kUsage =
     "        GIF delays are whole centiseconds, so 55 ms alternates 5 and 6 cs\n"
     "  .bgr  frames 1 to N as raw bytes, each 340 rows of 550 x 3 bytes, top row first,\n"
     "        blue, green, red\n"
+    "With --style both each frame is 1100 x 340 pixels: Red-Green on the left, White-Red-White\n"
+    "on the right.\n"
     "Frame k is the frame after k ticks of the saver from its start, or with --preview after k\n"
     "frames of the preview loop. The picture repeats every 40 frames.\n"
     "Defaults: --style white-red-white, --frames 1. N is a whole number from 1 to 100000.\n";
@@ -31,7 +34,7 @@ constexpr const char* kUsage =
 enum class Format { png, gif, bgr };
 
 struct Options {
-  render::Style style = render::Style::white_red_white;
+  std::vector<render::Style> styles = {render::Style::white_red_white};
   int frames = 1;
   bool preview = false;
   std::string output;
@@ -74,9 +77,11 @@ int main(int argc, char** argv) {
       const std::string_view value = argv[++index];
       if (argument == "--style") {
         if (value == "red-green") {
-          options.style = render::Style::red_green;
+          options.styles = {render::Style::red_green};
         } else if (value == "white-red-white") {
-          options.style = render::Style::white_red_white;
+          options.styles = {render::Style::white_red_white};
+        } else if (value == "both") {
+          options.styles = {render::Style::red_green, render::Style::white_red_white};
         } else {
           return BadArguments("unknown style '" + std::string(value) + "'");
         }
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
   }
 
   try {
-    frames::FrameSequence sequence(options.style, options.preview);
+    frames::FrameSequence sequence(options.styles, options.preview);
     switch (options.format) {
       case Format::png:
         frames::WritePng(options.output, sequence, options.frames);
