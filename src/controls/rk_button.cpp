@@ -31,10 +31,10 @@ TRkButton::TRkButton(ui::Application& application, ui::Component* owner) : ui::G
   HoverTimer->set_interval(kHoverInterval);
   HoverTimer->set_on_timer([this](ui::Component* sender) { HoverTimerTick(sender); });
   PressedAndLeft = false;
-  font().set_color(ui::clBlack);
+  font().set_color(ui::kBlack);
   shadow_percent_ = kDefaultShadowPercent;
   show_shadow_ = true;
-  color_ = ui::clBtnFace;
+  color_ = ui::kButtonFace;
 }
 
 // The hover timer goes first, which stops it.
@@ -179,8 +179,8 @@ void TRkButton::Paint() {
   canvas.rectangle(3, 3, w - 3, h - 3);
 
   // Frame: one black pixel wide, the corners cut.
-  canvas.set_brush_color(ui::clBlack);
-  canvas.set_pen_color(ui::clBlack);
+  canvas.set_brush_color(ui::kBlack);
+  canvas.set_pen_color(ui::kBlack);
   canvas.rectangle(2, 0, w - 2, 1);
   canvas.rectangle(2, h, w - 2, h - 1);
   canvas.rectangle(0, 2, 1, h - 2);
@@ -203,10 +203,10 @@ void TRkButton::Paint() {
   }
 
   // Corner pixels.
-  canvas.set_pixel(1, 1, ui::clBlack);
-  canvas.set_pixel(w - 2, 1, ui::clBlack);
-  canvas.set_pixel(w - 2, h - 2, ui::clBlack);
-  canvas.set_pixel(1, h - 2, ui::clBlack);
+  canvas.set_pixel(1, 1, ui::kBlack);
+  canvas.set_pixel(w - 2, 1, ui::kBlack);
+  canvas.set_pixel(w - 2, h - 2, ui::kBlack);
+  canvas.set_pixel(1, h - 2, ui::kBlack);
 
   // Caption.
   if (VisualState == kLookNormal) {

@@ -131,7 +131,7 @@ class TRkButton : public ui::GraphicControl {
   ui::Color normal_color_ = 0xF0CAA6;
   ui::Color enter_color_ = 0x50C0FA;
   ui::Color click_color_ = 0xDAE1E2;
-  ui::Color color_ = ui::clBtnFace;
+  ui::Color color_ = ui::kButtonFace;
   std::unique_ptr<ui::Timer> HoverTimer;
   int shadow_percent_ = 25;
   bool show_shadow_ = true;

@@ -29,7 +29,8 @@ void TForm1::RunPreview() {
     EndProcess();
   }
 
-  const ui::WindowHandle host = static_cast<ui::WindowHandle>(static_cast<std::intptr_t>(ui::StrToInt(a2_)));
+  const ui::WindowHandle host =
+      static_cast<ui::WindowHandle>(static_cast<std::intptr_t>(ui::parse_integer_or_throw(a2_)));
   while (!system.is_window_visible(host)) {
     if (!system.is_window(host)) EndProcess();
     application().process_messages();

@@ -26,7 +26,7 @@ TForm1::TForm1(ui::Application& application) : ui::Form(application), Timer1(app
   set_border_icons({.system_menu = true, .minimize = true, .maximize = false});
   set_caption("Zavirok");
   set_color(0x00D8E9EC);
-  font().assign({"MS Sans Serif", -11, ui::clWindowText});
+  font().assign({"MS Sans Serif", -11, ui::kWindowText});
   set_form_style(ui::FormStyle::stay_on_top);
 
   Timer1.set_interval(55);
@@ -34,14 +34,14 @@ TForm1::TForm1(ui::Application& application) : ui::Form(application), Timer1(app
   Timer1.set_on_timer([this](ui::Component* sender) { Timer1Timer(sender); });
   DesignDialogControls();
 
-  OnCreate = [this](ui::Component* sender) { FormCreate(sender); };
-  OnDestroy = [this](ui::Component* sender) { FormDestroy(sender); };
-  OnDeactivate = [this](ui::Component* sender) { FormDeactivate(sender); };
-  OnKeyDown = [this](ui::Component* sender, int key) { FormKeyDown(sender, key); };
-  OnMouseDown = [this](ui::Component* sender, ui::MouseButton button, int x, int y) {
+  on_create = [this](ui::Component* sender) { FormCreate(sender); };
+  on_destroy = [this](ui::Component* sender) { FormDestroy(sender); };
+  on_deactivate = [this](ui::Component* sender) { FormDeactivate(sender); };
+  on_key_down = [this](ui::Component* sender, int key) { FormKeyDown(sender, key); };
+  on_mouse_down = [this](ui::Component* sender, ui::MouseButton button, int x, int y) {
     FormMouseDown(sender, button, x, y);
   };
-  OnMouseMove = [this](ui::Component* sender, int x, int y) { FormMouseMove(sender, x, y); };
+  on_mouse_move = [this](ui::Component* sender, int x, int y) { FormMouseMove(sender, x, y); };
 
   const std::string line = backend().system().command_line();
   a1_ = ParamStr(line, 1);
@@ -91,7 +91,7 @@ void TForm1::ModeStep() {
 void TForm1::SaverSetUp() {
   set_window_state(ui::WindowState::maximized);
   set_border_style(ui::BorderStyle::none);
-  set_color(ui::clBlack);
+  set_color(ui::kBlack);
   if (a1_.size() < 2) EndProcess();
   const char letter = a1_[1];
   if (letter != 'p' && letter != 'P' && letter != 's' && letter != 'S') EndProcess();

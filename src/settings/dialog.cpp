@@ -21,7 +21,7 @@ constexpr ui::Color kDialogColor = 0x00D8E9EC;
 
 // The speed the dialog shows for a timer interval: 1 ms is the fastest, 100, and 100 ms the
 // slowest, 1.
-std::string SpeedText(int interval) { return "Speed - " + ui::IntToStr(101 - interval); }
+std::string SpeedText(int interval) { return "Speed - " + ui::decimal_text(101 - interval); }
 
 std::string StyleHint(const std::string& style_name) { return "type - '" + style_name + "'"; }
 
@@ -36,7 +36,7 @@ void DesignButton(controls::TRkButton& button, ui::Form& form, int left, const c
   button.SetColor(kDialogColor);
   button.SetShadowPercent(25);
   button.SetShowShadow(true);
-  button.SetFont({"MS Sans Serif", -11, ui::clBlack});
+  button.SetFont({"MS Sans Serif", -11, ui::kBlack});
 }
 
 }  // namespace
@@ -56,10 +56,10 @@ void TForm1::DesignDialogControls() {
   ScrollBar1.set_page_size(0);
   ScrollBar1.set_hint("Speed");
   ScrollBar1.set_show_hint(true);
-  ScrollBar1.OnScroll = [this](ui::Component* sender, ui::ScrollCode code, int& position) {
+  ScrollBar1.on_scroll = [this](ui::Component* sender, ui::ScrollCode code, int& position) {
     ScrollBar1Scroll(sender, code, position);
   };
-  ScrollBar1.OnChange = [this](ui::Component* sender) { ScrollBar1Change(sender); };
+  ScrollBar1.on_change = [this](ui::Component* sender) { ScrollBar1Change(sender); };
 
   Label1.set_visible(false);
   Label1.set_parent(this);
@@ -71,7 +71,7 @@ void TForm1::DesignDialogControls() {
   FilterComboBox1.set_bounds(8, 56, 153, 21);
   FilterComboBox1.set_filter("Zavirok|Zavirok");
   FilterComboBox1.set_show_hint(true);
-  FilterComboBox1.OnClick = [this](ui::Component* sender) { FilterComboBox1Click(sender); };
+  FilterComboBox1.on_click = [this](ui::Component* sender) { FilterComboBox1Click(sender); };
 
   DesignButton(RkButton1, *this, 88, "Ok");
   RkButton1.OnClick = [this](ui::Component* sender) { Button1Click(sender); };

@@ -8,13 +8,13 @@
 
 namespace settings {
 
-int EdgeFromText(std::string_view text) { return ui::StrToIntDef(text, kDefaultEdge); }
+int EdgeFromText(std::string_view text) { return ui::parse_integer_or(text, kDefaultEdge); }
 
 bool EdgeAccepted(int edge, int screen_extent) { return edge > 0 && edge < screen_extent; }
 
 unsigned IntervalFromText(std::string_view text) {
   if (text.empty()) return kDefaultInterval;
-  const int value = ui::StrToIntDef(text, static_cast<int>(kDefaultInterval));
+  const int value = ui::parse_integer_or(text, static_cast<int>(kDefaultInterval));
   if (value < 101 && value > 0) return static_cast<unsigned>(value);
   return kDefaultInterval;
 }
@@ -33,15 +33,15 @@ class SettingsStore::Access {
   explicit Access(SettingsStore& store) : store_(store) {
     store_.Reg = std::make_unique<ui::Registry>(store_.registry_);
     try {
-      store_.Reg->SetRootKey(ui::kHkeyCurrentUser);
-      store_.Reg->OpenKey(kKeyPath, true);  // without the key, reads give empty text and writes fail
+      store_.Reg->set_root_key(ui::kHkeyCurrentUser);
+      store_.Reg->open_key(kKeyPath, true);  // without the key, reads give empty text and writes fail
     } catch (...) {
       store_.Reg.reset();
       throw;
     }
   }
   ~Access() {
-    store_.Reg->CloseKey();
+    store_.Reg->close_key();
     store_.Reg.reset();
   }
   Access(const Access&) = delete;
@@ -55,12 +55,12 @@ class SettingsStore::Access {
 
 std::string SettingsStore::ReadValue(std::string_view name) {
   Access access(*this);
-  return access.reg().ReadString(name);
+  return access.reg().read_string(name);
 }
 
 void SettingsStore::WriteValue(std::string_view name, std::string_view text) {
   Access access(*this);
-  access.reg().WriteString(name, text);
+  access.reg().write_string(name, text);
 }
 
 void LoadWindowPosition(SettingsStore& store, ui::Form& form) {
@@ -82,13 +82,13 @@ void LoadSpeedAndStyle(SettingsStore& store, ui::Timer& timer, std::string& Flag
 }
 
 void SaveWindowPosition(SettingsStore& store, const ui::Form& form, const std::function<void()>& between) {
-  store.WriteValue(kLeftValue, ui::IntToStr(form.left()));
+  store.WriteValue(kLeftValue, ui::decimal_text(form.left()));
   between();
-  store.WriteValue(kTopValue, ui::IntToStr(form.top()));
+  store.WriteValue(kTopValue, ui::decimal_text(form.top()));
 }
 
 void SaveSpeedAndStyle(SettingsStore& store, int position, std::string_view style_name) {
-  store.WriteValue(kSpeedValue, ui::IntToStr(position));
+  store.WriteValue(kSpeedValue, ui::decimal_text(position));
   store.WriteValue(kStyleValue, style_name);
 }
 

@@ -63,7 +63,7 @@ void Application::show_exception(const std::exception& error) {
   backend_.system().message_box(error.what(), title_, SystemServices::BoxKind::error);
 }
 
-void Application::on_idle() {
+void Application::idle_event() {
   for (const auto& form : forms_) form->update_mouse_control();
 }
 

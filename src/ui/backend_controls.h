@@ -35,9 +35,9 @@ class ChildSink {
   virtual ~ChildSink() = default;
   // WM_HSCROLL. `position` is the thumb's position for thumb_track and thumb_position, and the
   // bar's current position for every other code.
-  virtual void on_scroll(ScrollCode code, int position) = 0;
+  virtual void scroll_event(ScrollCode code, int position) = 0;
   // CBN_SELCHANGE: the user selected the entry `index` of a drop-down list.
-  virtual void on_selection_change(int index) = 0;
+  virtual void selection_change_event(int index) = 0;
 };
 
 class ControlServices {

@@ -101,7 +101,7 @@ void Form::close() {
 
 void Form::create() {
   try {
-    if (OnCreate) OnCreate(this);
+    if (on_create) on_create(this);
   } catch (const std::exception& error) {
     application().show_exception(error);
     throw EndProcess{};
@@ -113,7 +113,7 @@ void Form::destroy() {
   destroyed_ = true;
   hide();
   application().dispatch([this] {
-    if (OnDestroy) OnDestroy(this);
+    if (on_destroy) on_destroy(this);
   });
 }
 
@@ -170,7 +170,7 @@ void Form::update_mouse_control() {
   if (concerned(under) && mouse_control_ == under) application().dispatch([under] { under->mouse_enter(); });
 }
 
-void Form::on_paint(Surface& surface, const Rect& update) {
+void Form::paint_event(Surface& surface, const Rect& update) {
   Canvas background(windows());
   background.attach(&surface, {0, 0}, update);
   background.set_brush_color(color_);
@@ -187,54 +187,54 @@ void Form::on_paint(Surface& surface, const Rect& update) {
   }
 }
 
-void Form::on_mouse_down(MouseButton button, Point client) {
+void Form::mouse_down_event(MouseButton button, Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     if (button == MouseButton::left && target->captures_mouse()) capture_mouse(target);
     application().dispatch([&] { target->mouse_down(button, client.x - target->left(), client.y - target->top()); });
     return;
   }
   application().dispatch([&] {
-    if (OnMouseDown) OnMouseDown(this, button, client.x, client.y);
+    if (on_mouse_down) on_mouse_down(this, button, client.x, client.y);
   });
 }
 
-void Form::on_mouse_up(MouseButton button, Point client) {
+void Form::mouse_up_event(MouseButton button, Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     if (button == MouseButton::left && capture_control_ == target) capture_mouse(nullptr);
     application().dispatch([&] { target->mouse_up(button, client.x - target->left(), client.y - target->top()); });
   }
 }
 
-void Form::on_mouse_move(Point client) {
+void Form::mouse_move_event(Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     application().dispatch([&] { target->mouse_move(client.x - target->left(), client.y - target->top()); });
     return;
   }
   application().dispatch([&] {
-    if (OnMouseMove) OnMouseMove(this, client.x, client.y);
+    if (on_mouse_move) on_mouse_move(this, client.x, client.y);
   });
 }
 
-void Form::on_key_down(int key) {
+void Form::key_down_event(int key) {
   application().dispatch([&] {
-    if (OnKeyDown) OnKeyDown(this, key);
+    if (on_key_down) on_key_down(this, key);
   });
 }
 
-void Form::on_close_request() { close(); }
+void Form::close_request_event() { close(); }
 
-void Form::on_capture_lost() { capture_control_ = nullptr; }
+void Form::capture_lost_event() { capture_control_ = nullptr; }
 
-// OnDeactivate tells of the focus passing to another form of this program, never of another
+// on_deactivate tells of the focus passing to another form of this program, never of another
 // program's window taking it.
-void Form::on_deactivated(WindowHandle activated) {
+void Form::deactivate_event(WindowHandle activated) {
   if (activated == 0 || activated == window_ || !application().owns_window(activated)) return;
   application().dispatch([this] {
-    if (OnDeactivate) OnDeactivate(this);
+    if (on_deactivate) on_deactivate(this);
   });
 }
 
-void Form::on_moved(const Rect& outer) {
+void Form::move_event(const Rect& outer) {
   left_ = outer.left;
   top_ = outer.top;
 }

@@ -1,4 +1,4 @@
-// TForm: a top-level window of the program with its controls and events.
+// The form: a top-level window of the program with its controls and events.
 #pragma once
 
 #include <functional>
@@ -64,17 +64,17 @@ class Form : public Component, private WindowSink {
   // A close request: for the main form it ends the message loop, for another form it hides it.
   void close();
 
-  // Runs OnCreate, with its errors reported by the application (the application calls this).
+  // Runs on_create, with its errors reported by the application (the application calls this).
   void create();
-  // Hides the form and runs OnDestroy (the application calls this before it deletes the form).
+  // Hides the form and runs on_destroy (the application calls this before it deletes the form).
   void destroy();
 
-  NotifyEvent OnCreate;
-  NotifyEvent OnDestroy;
-  NotifyEvent OnDeactivate;
-  KeyEvent OnKeyDown;
-  MouseEvent OnMouseDown;
-  MouseMoveEvent OnMouseMove;
+  NotifyEvent on_create;
+  NotifyEvent on_destroy;
+  NotifyEvent on_deactivate;
+  KeyEvent on_key_down;
+  MouseEvent on_mouse_down;
+  MouseMoveEvent on_mouse_move;
 
   // Controls placed on the form, in the order they were placed.
   void add_control(Control& control);
@@ -92,15 +92,15 @@ class Form : public Component, private WindowSink {
   GraphicControl* control_at(Point client) const;
 
  private:
-  void on_paint(Surface& surface, const Rect& update) override;
-  void on_mouse_down(MouseButton button, Point client) override;
-  void on_mouse_up(MouseButton button, Point client) override;
-  void on_mouse_move(Point client) override;
-  void on_key_down(int key) override;
-  void on_close_request() override;
-  void on_capture_lost() override;
-  void on_moved(const Rect& outer) override;
-  void on_deactivated(WindowHandle activated) override;
+  void paint_event(Surface& surface, const Rect& update) override;
+  void mouse_down_event(MouseButton button, Point client) override;
+  void mouse_up_event(MouseButton button, Point client) override;
+  void mouse_move_event(Point client) override;
+  void key_down_event(int key) override;
+  void close_request_event() override;
+  void capture_lost_event() override;
+  void move_event(const Rect& outer) override;
+  void deactivate_event(WindowHandle activated) override;
 
   WindowServices& windows() const;
   void apply_style();
@@ -113,7 +113,7 @@ class Form : public Component, private WindowSink {
   Size client_{0, 0};
   WindowState window_state_ = WindowState::normal;
   WindowStyle style_;
-  Color color_ = clBtnFace;
+  Color color_ = kButtonFace;
   Font font_;
   Canvas canvas_;
   std::vector<Control*> controls_;             // not owned

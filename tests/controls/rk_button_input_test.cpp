@@ -651,8 +651,8 @@ TEST(TRkButtonProperties, construction_gives_the_defaults) {
   EXPECT_EQ(button.Normalcolor(), 0xF0CAA6u);
   EXPECT_EQ(button.Entercolor(), 0x50C0FAu);
   EXPECT_EQ(button.Clickcolor(), 0xDAE1E2u);
-  EXPECT_EQ(button.Color(), ui::clBtnFace);
-  EXPECT_EQ(button.Font().color(), ui::clBlack);
+  EXPECT_EQ(button.Color(), ui::kButtonFace);
+  EXPECT_EQ(button.Font().color(), ui::kBlack);
   EXPECT_EQ(button.ShadowPercent(), 25);
   EXPECT_TRUE(button.ShowShadow());
   EXPECT_TRUE(button.Visible());

@@ -81,7 +81,7 @@ class SmallButton : public testing::Test {
 TEST_F(SmallButton, resting_look_matches_its_picture) {
   ExpectLook(
       desk, Picture(Column::resting),
-      {{'K', ui::clBlack}, {'N', 0xF0CAA6}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+      {{'K', ui::kBlack}, {'N', 0xF0CAA6}, {'F', Resolved(desk, ui::kButtonFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, hovered_look_matches_its_picture_in_the_hovered_ring_colour) {
@@ -90,7 +90,7 @@ TEST_F(SmallButton, hovered_look_matches_its_picture_in_the_hovered_ring_colour)
   ASSERT_EQ(desk.button.VisualState, "enter");
   ExpectLook(
       desk, Picture(Column::resting),
-      {{'K', ui::clBlack}, {'N', 0x50C0FA}, {'F', Resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+      {{'K', ui::kBlack}, {'N', 0x50C0FA}, {'F', Resolved(desk, ui::kButtonFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, pressed_look_matches_its_picture_and_shows_the_background_where_the_ring_was) {
@@ -100,24 +100,24 @@ TEST_F(SmallButton, pressed_look_matches_its_picture_and_shows_the_background_wh
   desk.Pump();
   ASSERT_EQ(desk.button.VisualState, "click");
   ExpectLook(desk, Picture(Column::pressed),
-             {{'K', ui::clBlack}, {'T', ui::rgb(181, 180, 174)}, {'P', 0xDAE1E2}, {'.', ButtonDesk::kBackground}});
+             {{'K', ui::kBlack}, {'T', ui::rgb(181, 180, 174)}, {'P', 0xDAE1E2}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, pressed_look_of_a_system_colour_Clickcolor_tints_its_low_bytes_as_stored) {
-  desk.button.SetClickcolor(ui::clBtnFace);
+  desk.button.SetClickcolor(ui::kButtonFace);
   desk.desktop.move_mouse(desk.OnButton(10, 5));
   desk.desktop.mouse_down(MouseButton::left);
   desk.Pump();
   ExpectLook(desk, Picture(Column::pressed),
-             {{'K', ui::clBlack},
+             {{'K', ui::kBlack},
               {'T', ui::rgb(12, 0, 0)},
-              {'P', Resolved(desk, ui::clBtnFace)},
+              {'P', Resolved(desk, ui::kButtonFace)},
               {'.', ButtonDesk::kBackground}});
 }
 
 TEST(TRkButtonPaint, pressed_tint_is_each_low_byte_times_0_8_rounded) {
   EXPECT_EQ(TRkButton::PressedTint(0xDAE1E2), ui::rgb(181, 180, 174));
-  EXPECT_EQ(TRkButton::PressedTint(ui::clBtnFace), ui::rgb(12, 0, 0));
+  EXPECT_EQ(TRkButton::PressedTint(ui::kButtonFace), ui::rgb(12, 0, 0));
   EXPECT_EQ(TRkButton::PressedTint(0xFFFFFF), ui::rgb(204, 204, 204));
   EXPECT_EQ(TRkButton::PressedTint(0x030201), ui::rgb(1, 2, 2));  // 0.8, 1.6, 2.4
   EXPECT_EQ(TRkButton::PressedTint(0), 0u);
@@ -197,13 +197,13 @@ TEST(TRkButtonCaption, sits_where_the_font_height_and_text_width_put_it) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "font height " << c.font_height << ", look " << static_cast<int>(c.look));
     ButtonDesk desk;
-    const ui::FontSpec font{"MS Sans Serif", c.font_height, ui::clBlack};
+    const ui::FontSpec font{"MS Sans Serif", c.font_height, ui::kBlack};
     ASSERT_EQ(sim::text_extent("Call", font).width, 20);
     desk.button.SetFont(font);
     desk.button.SetCaption("Call");
     desk.Pump();
     Show(desk, c.look);
-    EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Call", font, c.x, c.y));
+    EXPECT_EQ(PixelsOfColor(desk, ui::kBlack), GlyphPixels("Call", font, c.x, c.y));
   }
 }
 
@@ -213,9 +213,9 @@ TEST(TRkButtonCaption, text_cell_background_is_the_face_colour_of_the_look) {
   desk.button.SetClickcolor(0x0000FF);
   desk.button.SetCaption("Call");
   desk.Pump();
-  EXPECT_EQ(PixelsOfColor(desk, 0x00FF00).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+  EXPECT_EQ(PixelsOfColor(desk, 0x00FF00).size() + PixelsOfColor(desk, ui::kBlack).size(), 69u * 19u);
   Show(desk, Look::pressed);
-  EXPECT_EQ(PixelsOfColor(desk, 0x0000FF).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+  EXPECT_EQ(PixelsOfColor(desk, 0x0000FF).size() + PixelsOfColor(desk, ui::kBlack).size(), 69u * 19u);
 }
 
 // --- The caption shadow ----------------------------------------------------------------------
@@ -231,12 +231,12 @@ TEST(TRkButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hover
   const ShadowCase cases[] = {
       {"the dialog's face at 25%", 0xD8E9EC, 25, ui::rgb(177, 175, 162)},
       {"a byte of 5 at 30%", ui::rgb(5, 200, 100), 30, ui::rgb(3, 140, 70)},
-      {"100% is black", 0xD8E9EC, 100, ui::clBlack},
+      {"100% is black", 0xD8E9EC, 100, ui::kBlack},
   };
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE(c.name);
     ButtonDesk desk;
-    const ui::FontSpec font{"MS Sans Serif", -11, ui::clBlack};
+    const ui::FontSpec font{"MS Sans Serif", -11, ui::kBlack};
     desk.button.SetFont(font);
     desk.button.SetCaption("Ok");
     desk.button.SetColor(c.face);
@@ -249,12 +249,12 @@ TEST(TRkButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hover
     ASSERT_FALSE(shadow.empty());
     Points expected_black = glyphs;
     Points expected_shadow = shadow;
-    if (c.shadow == ui::clBlack) {
+    if (c.shadow == ui::kBlack) {
       expected_black.insert(shadow.begin(), shadow.end());
       expected_shadow.clear();
     }
-    EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), expected_black);
-    EXPECT_EQ(PixelsOfColor(desk, c.shadow == ui::clBlack ? 0x010203 : c.shadow), expected_shadow);
+    EXPECT_EQ(PixelsOfColor(desk, ui::kBlack), expected_black);
+    EXPECT_EQ(PixelsOfColor(desk, c.shadow == ui::kBlack ? 0x010203 : c.shadow), expected_shadow);
     // Everything else on the face keeps the face colour.
     EXPECT_EQ(PixelsOfColor(desk, c.face).size(), 69u * 19u - glyphs.size() - shadow.size());
   }
@@ -273,20 +273,20 @@ TEST(TRkButtonShadow, is_not_drawn_at_rest_pressed_or_when_switched_off) {
     desk.Pump();
     Show(desk, c.look);
     const ui::Color face = c.look == Look::pressed ? desk.button.Clickcolor() : ui::Color{0xD8E9EC};
-    EXPECT_EQ(PixelsOfColor(desk, face).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u)
+    EXPECT_EQ(PixelsOfColor(desk, face).size() + PixelsOfColor(desk, ui::kBlack).size(), 69u * 19u)
         << "look " << static_cast<int>(c.look);
   }
 }
 
 TEST(TRkButtonShadow, a_system_colour_font_never_matches_a_pixel_so_no_shadow_falls) {
   ButtonDesk desk;
-  desk.button.SetFont({"MS Sans Serif", -11, ui::clWindowText});  // resolves to black on this desktop
+  desk.button.SetFont({"MS Sans Serif", -11, ui::kWindowText});  // resolves to black on this desktop
   desk.button.SetCaption("Ok");
   desk.button.SetColor(0xD8E9EC);
   desk.Pump();
   Show(desk, Look::hovered);
-  EXPECT_EQ(PixelsOfColor(desk, ui::clBlack), GlyphPixels("Ok", desk.button.Font().description(), 32, 6));
-  EXPECT_EQ(PixelsOfColor(desk, 0xD8E9EC).size() + PixelsOfColor(desk, ui::clBlack).size(), 69u * 19u);
+  EXPECT_EQ(PixelsOfColor(desk, ui::kBlack), GlyphPixels("Ok", desk.button.Font().description(), 32, 6));
+  EXPECT_EQ(PixelsOfColor(desk, 0xD8E9EC).size() + PixelsOfColor(desk, ui::kBlack).size(), 69u * 19u);
 }
 
 // A surface that notes every access, for seeing what the button reads and where it writes.
@@ -377,7 +377,7 @@ TEST(TRkButtonShadow, caption_wider_than_the_button_reads_outside_as_FFFFFFFF_an
   ui::Application application(desktop);
   TRkButton button(application, nullptr);
   // A cell of 4 rows over rows 2..5; the scan box spans x -8..28 and rows 3..7.
-  button.SetFont({"MS Sans Serif", 4, ui::clBlack});
+  button.SetFont({"MS Sans Serif", 4, ui::kBlack});
   button.SetCaption("WWWWWW");
   ASSERT_EQ(sim::text_extent("WWWWWW", button.Font().description()).width, 36);
   CountingSurface surface(40, 30, kSurroundings);

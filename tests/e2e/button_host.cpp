@@ -27,7 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   controls::TRkButton button(application, &form);
   button.set_parent(&form);
   button.set_bounds(40, 30, 75, 25);
-  button.SetFont({"MS Sans Serif", -11, ui::clBlack});
+  button.SetFont({"MS Sans Serif", -11, ui::kBlack});
   button.SetCaption("Ok");
   button.SetColor(0xD8E9EC);
   int clicks = 0;

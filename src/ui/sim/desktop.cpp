@@ -240,23 +240,23 @@ void Desktop::deliver(const Input& input) {
   const bool to_children = capture_ == 0;
   switch (input.kind) {
     case Input::Kind::move:
-      if (!(to_children && controls_->mouse_move(target, client))) w->sink->on_mouse_move(client);
+      if (!(to_children && controls_->mouse_move(target, client))) w->sink->mouse_move_event(client);
       break;
     case Input::Kind::down:
       focus_ = target;
       if (!(to_children && controls_->mouse_down(target, input.button, client))) {
-        w->sink->on_mouse_down(input.button, client);
+        w->sink->mouse_down_event(input.button, client);
       }
       break;
     case Input::Kind::up:
       if (!(to_children && controls_->mouse_up(target, input.button, client)))
-        w->sink->on_mouse_up(input.button, client);
+        w->sink->mouse_up_event(input.button, client);
       break;
     case Input::Kind::key:
-      if (w->visible && !controls_->key_down(target, input.key)) w->sink->on_key_down(input.key);
+      if (w->visible && !controls_->key_down(target, input.key)) w->sink->key_down_event(input.key);
       break;
     case Input::Kind::close:
-      w->sink->on_close_request();
+      w->sink->close_request_event();
       break;
   }
 }
@@ -289,7 +289,7 @@ bool Desktop::dispatch_next() {
       w.invalid = {};
       w.paint_count += 1;
       WindowSurface surface(*this, handle, false);
-      w.sink->on_paint(surface, update);
+      w.sink->paint_event(surface, update);
       return true;
     }
   }
@@ -299,7 +299,7 @@ bool Desktop::dispatch_next() {
   }
   if (due != timers_.end()) {
     due->second.due = now_ + due->second.interval;
-    due->second.sink->on_timer();
+    due->second.sink->timer_event();
     return true;
   }
   return acted;
@@ -323,7 +323,7 @@ void Desktop::run_loop(ui::IdleSink& idle) {
   record("GetMessageA()");
   while (!quit_) {
     if (dispatch_next()) continue;
-    idle.on_idle();
+    idle.idle_event();
     if (quit_) break;
     if (dispatch_next()) continue;
     if (!advance_time()) {
@@ -517,7 +517,7 @@ ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::Window
   Window window;
   window.handle = next_handle_++;
   window.own = true;
-  window.class_name = "TForm1";
+  window.class_name = "TZavirokForm";  // as the Win32 backend registers it
   window.style = style;
   window.sink = &sink;
   const ui::WindowHandle handle = window.handle;
@@ -551,7 +551,7 @@ void Desktop::layout(Window& window, ui::Point position, ui::Size client) {
     window.pixels.assign(static_cast<std::size_t>(client.width) * static_cast<std::size_t>(client.height), 0);
   }
   window.invalid = {0, 0, client.width, client.height};
-  if (window.sink != nullptr) window.sink->on_moved(window.frame);
+  if (window.sink != nullptr) window.sink->move_event(window.frame);
 }
 
 void Desktop::set_style(ui::WindowHandle window, const ui::WindowStyle& style) {
@@ -589,7 +589,7 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   w.visible = true;
   w.invalid = {0, 0, w.client.width, w.client.height};
   if (Window* previous = find(focus_); previous != nullptr && focus_ != window && previous->sink != nullptr) {
-    previous->sink->on_deactivated(window);
+    previous->sink->deactivate_event(window);
   }
   focus_ = window;
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), window), z_order_.end());
@@ -639,7 +639,7 @@ void Desktop::set_capture(ui::WindowHandle window) { capture_ = window; }
 void Desktop::release_capture() {
   const ui::WindowHandle had = capture_;
   capture_ = 0;
-  if (Window* w = find(had); w != nullptr && w->sink != nullptr) w->sink->on_capture_lost();
+  if (Window* w = find(had); w != nullptr && w->sink != nullptr) w->sink->capture_lost_event();
 }
 
 ui::Handle Desktop::start_timer(unsigned milliseconds, ui::TimerSink& sink) {

@@ -208,7 +208,7 @@ void SimControls::scroll(ui::Handle bar, ui::ScrollCode code, int thumb_position
   const bool thumb = code == ui::ScrollCode::thumb_track || code == ui::ScrollCode::thumb_position;
   const int position = thumb ? thumb_position : target.position;
   record_("WM_HSCROLL(" + hex(bar) + ", " + code_name(code) + ", " + std::to_string(position) + ")");
-  target.sink->on_scroll(code, position);
+  target.sink->scroll_event(code, position);
 }
 
 void SimControls::drag_thumb(ui::Handle bar, const std::vector<int>& positions) {
@@ -226,7 +226,7 @@ void SimControls::pick(ui::Handle combo, int index) {
   remembered_focus_[target.parent] = combo;
   target.selection = index;
   record_("CBN_SELCHANGE(" + hex(combo) + ", " + std::to_string(index) + ")");
-  target.sink->on_selection_change(index);
+  target.sink->selection_change_event(index);
 }
 
 // Keys reach the child with the focus. Tab moves the focus to the next visible tab stop, the way

@@ -301,7 +301,7 @@ void Win32Backend::run_loop(IdleSink& idle) {
       dispatch(message);
       continue;
     }
-    guarded([&] { idle.on_idle(); });
+    guarded([&] { idle.idle_event(); });
     rethrow_pending();
     if (quit_) break;
     WaitMessage();
@@ -336,7 +336,7 @@ LRESULT CALLBACK Win32Backend::timer_procedure(HWND window, UINT message, WPARAM
       const auto it = backend->timers_.find(wparam);
       if (it != backend->timers_.end()) {
         TimerSink* sink = it->second;
-        backend->guarded([sink] { sink->on_timer(); });
+        backend->guarded([sink] { sink->timer_event(); });
       }
     }
     return 0;
@@ -365,7 +365,7 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
       {
         DcSurface surface(fonts_, window, dc, false);
         const Rect update{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom};
-        guarded([&] { sink.on_paint(surface, update); });
+        guarded([&] { sink.paint_event(surface, update); });
       }
       EndPaint(window, &paint);
       return 0;
@@ -373,45 +373,45 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      guarded([&] { sink.on_mouse_down(button_of(message), point_of(lparam)); });
+      guarded([&] { sink.mouse_down_event(button_of(message), point_of(lparam)); });
       return 0;
     case WM_XBUTTONDOWN:
-      guarded([&] { sink.on_mouse_down(MouseButton::extra, point_of(lparam)); });
+      guarded([&] { sink.mouse_down_event(MouseButton::extra, point_of(lparam)); });
       return TRUE;
     case WM_XBUTTONUP:
-      guarded([&] { sink.on_mouse_up(MouseButton::extra, point_of(lparam)); });
+      guarded([&] { sink.mouse_up_event(MouseButton::extra, point_of(lparam)); });
       return TRUE;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      guarded([&] { sink.on_mouse_up(button_of(message), point_of(lparam)); });
+      guarded([&] { sink.mouse_up_event(button_of(message), point_of(lparam)); });
       return 0;
     case WM_MOUSEMOVE:
-      guarded([&] { sink.on_mouse_move(point_of(lparam)); });
+      guarded([&] { sink.mouse_move_event(point_of(lparam)); });
       return 0;
     case WM_KEYDOWN:
-      guarded([&] { sink.on_key_down(static_cast<int>(wparam)); });
+      guarded([&] { sink.key_down_event(static_cast<int>(wparam)); });
       return 0;
     case WM_SYSKEYDOWN:
       // The form hears of Alt combinations too; the system still gets them (Alt+F4 closes).
-      guarded([&] { sink.on_key_down(static_cast<int>(wparam)); });
+      guarded([&] { sink.key_down_event(static_cast<int>(wparam)); });
       break;
     case WM_CLOSE:
-      guarded([&] { sink.on_close_request(); });
+      guarded([&] { sink.close_request_event(); });
       return 0;
     case WM_CAPTURECHANGED:
-      guarded([&] { sink.on_capture_lost(); });
+      guarded([&] { sink.capture_lost_event(); });
       return 0;
     case WM_WINDOWPOSCHANGED: {
       const RECT r = form_rect(window);
-      guarded([&] { sink.on_moved({r.left, r.top, r.right, r.bottom}); });
+      guarded([&] { sink.move_event({r.left, r.top, r.right, r.bottom}); });
       break;
     }
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {
         HWND activated = reinterpret_cast<HWND>(lparam);
         const bool own = activated != nullptr && GetPropA(activated, "Zavirok.Backend") == this;
-        guarded([&] { sink.on_deactivated(own ? handle(activated) : 0); });
+        guarded([&] { sink.deactivate_event(own ? handle(activated) : 0); });
       }
       break;
     case WM_GETMINMAXINFO: {

@@ -270,7 +270,7 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
       GetScrollInfo(bar, SB_CTL, &info);
       const int position = is_thumb_code(code) ? info.nTrackPos : info.nPos;
       ChildSink* sink = record->sink;
-      guard_([&] { sink->on_scroll(static_cast<ScrollCode>(code), position); });
+      guard_([&] { sink->scroll_event(static_cast<ScrollCode>(code), position); });
       return 0;
     }
     case WM_COMMAND: {
@@ -286,7 +286,7 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
       if (record->kind == ChildKind::combo_box && HIWORD(wparam) == CBN_SELCHANGE) {
         const int index = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
         ChildSink* sink = record->sink;
-        guard_([&] { sink->on_selection_change(index); });
+        guard_([&] { sink->selection_change_event(index); });
       }
       return 0;
     }
