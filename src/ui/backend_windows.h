@@ -12,6 +12,10 @@ namespace ui {
 enum class BorderStyle { none, single };
 enum class WindowState { normal, maximized };
 
+// What a maximized window covers: the work area, as the system maximizes windows (the taskbar stays
+// in sight), or the whole monitor, the taskbar's area included.
+enum class MaximizedArea { work_area, whole_monitor };
+
 struct WindowStyle {
   BorderStyle border = BorderStyle::single;
   bool system_menu = true;
@@ -19,6 +23,7 @@ struct WindowStyle {
   bool maximize_box = false;
   bool topmost = false;
   std::string caption;
+  MaximizedArea maximized_area = MaximizedArea::work_area;
   friend bool operator==(const WindowStyle&, const WindowStyle&) = default;
 };
 
@@ -54,8 +59,11 @@ class WindowSink {
   // The window was moved or sized; `outer` is its frame rectangle in screen coordinates.
   virtual void move_event(const Rect& outer) = 0;
   // The window stopped being the active window; `activated` is the one that became active (0
-  // when it belongs to no program window).
+  // when it belongs to no program window). Its child windows still hold the keyboard focus they
+  // had.
   virtual void deactivate_event(WindowHandle activated) = 0;
+  // The window itself got the keyboard focus, as the system gives it to a window it activates.
+  virtual void focus_in_event() = 0;
 };
 
 class TimerSink {

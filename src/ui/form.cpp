@@ -4,8 +4,13 @@
 
 #include "ui/application.h"
 #include "ui/graphic_control.h"
+#include "ui/windowed_control.h"
 
 namespace ui {
+
+MaximizedArea maximized_area_for(BorderStyle border) {
+  return border == BorderStyle::none ? MaximizedArea::whole_monitor : MaximizedArea::work_area;
+}
 
 Form::Form(Application& application) : Component(application, nullptr), canvas_(application.backend().windows()) {
   window_ = windows().create_window(style_, *this);
@@ -45,6 +50,7 @@ void Form::set_window_state(WindowState state) {
 
 void Form::set_border_style(BorderStyle border) {
   style_.border = border;
+  style_.maximized_area = maximized_area_for(border);
   apply_style();
 }
 
@@ -123,6 +129,29 @@ void Form::remove_control(Control& control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
   if (capture_control_ == &control) capture_mouse(nullptr);
   if (mouse_control_ == &control) mouse_control_ = nullptr;
+  if (remembered_focus_ == &control) remembered_focus_ = nullptr;
+}
+
+void Form::remember_focus(WindowedControl& control) { remembered_focus_ = &control; }
+
+WindowedControl* Form::focus_target() const {
+  if (auto* remembered = dynamic_cast<WindowedControl*>(remembered_focus_);
+      remembered != nullptr && remembered->handle() != 0 && remembered->visible()) {
+    return remembered;
+  }
+  for (Control* control : controls_) {
+    auto* windowed = dynamic_cast<WindowedControl*>(control);
+    if (windowed != nullptr && windowed->handle() != 0 && windowed->visible() && windowed->tab_stop()) return windowed;
+  }
+  return nullptr;
+}
+
+WindowedControl* Form::focused_control() const {
+  for (Control* control : controls_) {
+    auto* windowed = dynamic_cast<WindowedControl*>(control);
+    if (windowed != nullptr && windowed->focused()) return windowed;
+  }
+  return nullptr;
 }
 
 void Form::invalidate_rect(const Rect& client_area) {
@@ -225,13 +254,19 @@ void Form::close_request_event() { close(); }
 
 void Form::capture_lost_event() { capture_control_ = nullptr; }
 
-// on_deactivate tells of the focus passing to another form of this program, never of another
-// program's window taking it.
+// The control that has the focus as the form loses it is the one to get it back. on_deactivate
+// tells of the focus passing to another form of this program, never of another program's window
+// taking it.
 void Form::deactivate_event(WindowHandle activated) {
+  if (WindowedControl* focused = focused_control()) remembered_focus_ = focused;
   if (activated == 0 || activated == window_ || !application().owns_window(activated)) return;
   application().dispatch([this] {
     if (on_deactivate) on_deactivate(this);
   });
+}
+
+void Form::focus_in_event() {
+  if (WindowedControl* target = focus_target()) application().backend().controls().set_focus(target->handle());
 }
 
 void Form::move_event(const Rect& outer) {

@@ -13,6 +13,7 @@
 namespace ui {
 
 class GraphicControl;
+class WindowedControl;
 
 enum class FormStyle { normal, stay_on_top };
 
@@ -25,6 +26,10 @@ struct BorderIcons {
 using KeyEvent = std::function<void(Component* sender, int key)>;
 using MouseEvent = std::function<void(Component* sender, MouseButton button, int x, int y)>;
 using MouseMoveEvent = std::function<void(Component* sender, int x, int y)>;
+
+// What a maximized form covers: without a border the whole monitor, the taskbar's area included;
+// with one the work area, as the system maximizes windows.
+MaximizedArea maximized_area_for(BorderStyle border);
 
 class Form : public Component, private WindowSink {
  public:
@@ -81,6 +86,17 @@ class Form : public Component, private WindowSink {
   void remove_control(Control& control);
   const std::vector<Control*>& controls() const { return controls_; }
 
+  // The keyboard focus among the windowed controls. The system gives the focus to the form's own
+  // window whenever it activates the form; the form passes it on at once to the control that had it
+  // when the form was last deactivated (or that the program last gave it to), while that control is
+  // visible, or else to the first visible tab stop in the tab order, the order in which the
+  // controls were placed on the form.
+  //
+  // The control gets the focus whenever the form is activated from now on, until another takes it.
+  void remember_focus(WindowedControl& control);
+  // The control that gets the focus when the form is activated, or nullptr.
+  WindowedControl* focus_target() const;
+
   // Services for windowless controls.
   void invalidate_rect(const Rect& client_area);
   void capture_mouse(GraphicControl* control);  // nullptr ends the capture
@@ -101,11 +117,13 @@ class Form : public Component, private WindowSink {
   void capture_lost_event() override;
   void move_event(const Rect& outer) override;
   void deactivate_event(WindowHandle activated) override;
+  void focus_in_event() override;
 
   WindowServices& windows() const;
   void apply_style();
   void apply_bounds();
   GraphicControl* mouse_target(Point client) const;
+  WindowedControl* focused_control() const;
 
   WindowHandle window_ = 0;
   int left_ = 0;
@@ -119,6 +137,7 @@ class Form : public Component, private WindowSink {
   std::vector<Control*> controls_;             // not owned
   GraphicControl* capture_control_ = nullptr;  // not owned
   GraphicControl* mouse_control_ = nullptr;    // not owned
+  Control* remembered_focus_ = nullptr;        // not owned; a windowed control of controls_
   bool destroyed_ = false;
 };
 

@@ -19,6 +19,8 @@ class WindowedControl : public Control, protected ChildSink {
 
   bool tab_stop() const { return tab_stop_; }
   void set_tab_stop(bool tab_stop);
+  // Gives the control the keyboard focus now if its form is the active window, and whenever the
+  // form is activated from now on.
   void set_focus();
   bool focused() const;
 

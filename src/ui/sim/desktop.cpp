@@ -224,7 +224,7 @@ void Desktop::deliver(const Input& input) {
     case Input::Kind::move:
     case Input::Kind::down:
     case Input::Kind::up:
-      target = capture_ != 0 ? capture_ : window_at(input.screen);
+      target = capture_ != 0 ? capture_ : window_under(input.screen);
       break;
     case Input::Kind::key:
       target = focus_;
@@ -243,7 +243,7 @@ void Desktop::deliver(const Input& input) {
       if (!(to_children && controls_->mouse_move(target, client))) w->sink->mouse_move_event(client);
       break;
     case Input::Kind::down:
-      focus_ = target;
+      activate(target);
       if (!(to_children && controls_->mouse_down(target, input.button, client))) {
         w->sink->mouse_down_event(input.button, client);
       }
@@ -575,6 +575,7 @@ ui::Point Desktop::screen_to_client(ui::WindowHandle window, ui::Point screen) {
   return {screen.x - w.client_origin.x, screen.y - w.client_origin.y};
 }
 
+// A maximized window fills the area its style names; a frame's border lies outside that area.
 void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   Window& w = own_window(window);
   record("ShowWindow(" + hex(window) + ", " + (state == ui::WindowState::maximized ? "SW_SHOWMAXIMIZED" : "SW_SHOW") +
@@ -584,16 +585,34 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
     const bool framed = w.style.border == ui::BorderStyle::single;
     const int border = framed ? kBorder : 0;
     const int caption = framed ? kCaption : 0;
-    layout(w, {-border, -border}, {current_mode_.width, current_mode_.height - caption});
+    const ui::Rect area = w.style.maximized_area == ui::MaximizedArea::whole_monitor
+                              ? ui::Rect{0, 0, current_mode_.width, current_mode_.height}
+                              : work_area();
+    layout(w, {area.left - border, area.top - border}, {area.width(), area.height() - caption});
   }
   w.visible = true;
   w.invalid = {0, 0, w.client.width, w.client.height};
-  if (Window* previous = find(focus_); previous != nullptr && focus_ != window && previous->sink != nullptr) {
+  z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), window), z_order_.end());
+  z_order_.insert(z_order_.begin(), window);
+  activate(window);
+}
+
+void Desktop::activate(ui::WindowHandle window) {
+  if (focus_ == window) return;
+  if (Window* previous = find(focus_); previous != nullptr && previous->sink != nullptr) {
     previous->sink->deactivate_event(window);
   }
   focus_ = window;
-  z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), window), z_order_.end());
-  z_order_.insert(z_order_.begin(), window);
+  controls_->focus_window(window);
+  if (Window* w = find(window); w != nullptr && w->sink != nullptr) w->sink->focus_in_event();
+}
+
+ui::Rect Desktop::work_area() const {
+  ui::Rect area{0, 0, current_mode_.width, current_mode_.height};
+  if (const Window* bar = window(taskbar_); bar != nullptr && bar->exists && bar->visible) {
+    if (bar->frame.top > 0 && bar->frame.top < area.bottom) area.bottom = bar->frame.top;
+  }
+  return area;
 }
 
 void Desktop::hide(ui::WindowHandle window) {
@@ -608,7 +627,9 @@ bool Desktop::is_visible(ui::WindowHandle window) {
   return w != nullptr && w->exists && w->visible;
 }
 
-ui::WindowHandle Desktop::window_at(ui::Point screen) {
+ui::WindowHandle Desktop::window_at(ui::Point screen) { return window_under(screen); }
+
+ui::WindowHandle Desktop::window_under(ui::Point screen) const {
   for (ui::WindowHandle handle : z_order_) {
     const Window& w = windows_.at(handle);
     if (w.exists && w.visible && w.frame.contains(screen)) return w.own ? handle : 0;

@@ -177,11 +177,13 @@ void Win32Backend::message_box(std::string_view text, std::string_view caption, 
 // --- Windows ----------------------------------------------------------------------------------
 
 WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& sink) {
+  auto form = std::make_unique<FormWindow>(FormWindow{&sink, style.maximized_area});
   HWND window =
       CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style), CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, &sink);
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, form.get());
   if (window == nullptr) throw Error("Error creating window");
   SetPropA(window, "Zavirok.Backend", this);
+  forms_[window] = std::move(form);
   return handle(window);
 }
 
@@ -189,10 +191,12 @@ void Win32Backend::destroy_window(WindowHandle window) {
   RemovePropA(hwnd(window), "Zavirok.Backend");
   SetWindowLongPtrA(hwnd(window), GWLP_USERDATA, 0);
   DestroyWindow(hwnd(window));
+  forms_.erase(hwnd(window));
 }
 
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
+  if (const auto it = forms_.find(w); it != forms_.end()) it->second->maximized_area = style.maximized_area;
   // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
   const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
   SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
@@ -349,13 +353,14 @@ LRESULT CALLBACK Win32Backend::form_procedure(HWND window, UINT message, WPARAM 
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* sink = reinterpret_cast<WindowSink*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  const auto* form = reinterpret_cast<const FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   auto* backend = static_cast<Win32Backend*>(GetPropA(window, "Zavirok.Backend"));
-  if (sink == nullptr || backend == nullptr) return DefWindowProcA(window, message, wparam, lparam);
-  return backend->form_message(window, *sink, message, wparam, lparam);
+  if (form == nullptr || backend == nullptr) return DefWindowProcA(window, message, wparam, lparam);
+  return backend->form_message(window, *form, message, wparam, lparam);
 }
 
-LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT message, WPARAM wparam, LPARAM lparam) {
+  WindowSink& sink = *form.sink;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -414,16 +419,21 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
         guarded([&] { sink.deactivate_event(own ? handle(activated) : 0); });
       }
       break;
-    case WM_GETMINMAXINFO: {
-      // A maximized window without a frame covers the whole screen, taskbar included.
-      if ((GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) == 0) {
+    case WM_SETFOCUS: {
+      const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
+      guarded([&] { sink.focus_in_event(); });
+      return result;
+    }
+    case WM_GETMINMAXINFO:
+      // The system maximizes a window to the work area; a form that covers the whole monitor says
+      // so here, in the size and place of the primary screen.
+      if (form.maximized_area == MaximizedArea::whole_monitor) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
         info->ptMaxPosition = {0, 0};
         info->ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         return 0;
       }
       break;
-    }
     default:
       break;
   }
