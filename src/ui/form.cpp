@@ -183,12 +183,23 @@ GraphicControl* Form::mouse_target(Point client) const {
   return capture_control_ != nullptr ? capture_control_ : control_at(client);
 }
 
+bool Form::shows_graphic_control() const {
+  return std::any_of(controls_.begin(), controls_.end(), [](Control* control) {
+    auto* graphic = dynamic_cast<GraphicControl*>(control);
+    return graphic != nullptr && graphic->visible();
+  });
+}
+
 // Enter and leave follow a change of the control under the cursor; while a control holds the
-// capture, only that control hears of it.
+// capture, only that control hears of it. This runs after every message: while no windowless
+// control is visible, none can be under the cursor, and the system is not asked where the cursor
+// is (a hovered control that was hidden still hears its leave).
 void Form::update_mouse_control() {
   GraphicControl* under = nullptr;
-  const Point cursor = application().backend().system().cursor_pos();
-  if (windows().window_at(cursor) == window_) under = control_at(screen_to_client(cursor));
+  if (shows_graphic_control()) {
+    const Point cursor = application().backend().system().cursor_pos();
+    if (windows().window_at(cursor) == window_) under = control_at(screen_to_client(cursor));
+  }
   if (under == mouse_control_) return;
   GraphicControl* left = mouse_control_;
   mouse_control_ = under;

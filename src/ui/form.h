@@ -123,6 +123,7 @@ class Form : public Component, private WindowSink {
   void apply_style();
   void apply_bounds();
   GraphicControl* mouse_target(Point client) const;
+  bool shows_graphic_control() const;  // a windowless control is visible
   WindowedControl* focused_control() const;
 
   WindowHandle window_ = 0;

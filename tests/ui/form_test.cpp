@@ -1,15 +1,18 @@
-// The form: its hold on the controls placed on it, the area it covers when maximized, and the
-// keyboard focus among its windowed controls.
+// The form: its hold on the controls placed on it, the area it covers when maximized, the keyboard
+// focus among its windowed controls, and the enter and leave step of its windowless controls.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/graphic_control.h"
 #include "ui/scroll_bar.h"
 #include "ui/sim/desktop.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -141,6 +144,84 @@ TEST(FormFocus, a_control_the_program_focuses_while_its_form_is_inactive_gets_th
   EXPECT_EQ(desk.focused(), 3);
   desk.second->set_focus();
   EXPECT_EQ(desk.focused(), 2) << "on an active form the focus moves at once";
+}
+
+// --- Enter and leave --------------------------------------------------------------------------
+
+// A windowless control that notes what it hears of the cursor.
+class Hoverable : public ui::GraphicControl {
+ public:
+  using GraphicControl::GraphicControl;
+  std::vector<std::string> heard;
+
+ private:
+  void mouse_enter() override { heard.push_back("enter"); }
+  void mouse_leave() override { heard.push_back("leave"); }
+};
+
+std::size_t cursor_queries(const sim::Journal& journal) {
+  return journal.calls({"GetCursorPos", "WindowFromPoint", "ScreenToClient"}).size();
+}
+
+// The message loop runs the step after every message; with nothing in sight that could be entered,
+// it asks the system nothing. The cursor rests on the control throughout.
+TEST(FormEnterAndLeave, the_step_asks_for_the_cursor_only_while_a_windowless_control_is_visible) {
+  enum class Control { hidden, hidden_beside_a_visible_scroll_bar, visible };
+  struct Case {
+    Control control;
+    bool asks;
+  };
+  const Case cases[] = {
+      {Control::hidden, false},
+      {Control::hidden_beside_a_visible_scroll_bar, false},
+      {Control::visible, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.control));
+    sim::Desktop desktop;
+    ui::Application application(desktop);
+    ui::Form& form = application.create_form<ui::Form>();
+    form.set_client_size(200, 100);
+    Hoverable control(application, &form);
+    control.set_parent(&form);
+    control.set_bounds(10, 10, 50, 20);
+    control.set_visible(c.control == Control::visible);
+    ui::ScrollBar bar(application, &form);
+    bar.set_parent(&form);
+    bar.set_visible(c.control == Control::hidden_beside_a_visible_scroll_bar);
+    ui::Timer timer(application, &form);
+    timer.set_interval(55);
+    timer.set_on_timer([](ui::Component*) {});
+    desktop.set_cursor_pos(form.client_to_screen({20, 20}));
+    desktop.journal().clear();
+    desktop.at(300, [&] { application.terminate(); });
+    application.run();
+    if (c.asks) {
+      EXPECT_GT(cursor_queries(desktop.journal()), 0u);
+    } else {
+      EXPECT_EQ(cursor_queries(desktop.journal()), 0u);
+    }
+  }
+}
+
+TEST(FormEnterAndLeave, a_hovered_control_that_is_hidden_hears_its_leave_and_then_the_system_is_asked_nothing) {
+  sim::Desktop desktop;
+  ui::Application application(desktop);
+  ui::Form& form = application.create_form<ui::Form>();
+  form.set_client_size(200, 100);
+  Hoverable control(application, &form);
+  control.set_parent(&form);
+  control.set_bounds(10, 10, 50, 20);
+  form.show();
+  desktop.set_cursor_pos(form.client_to_screen({20, 20}));
+  form.update_mouse_control();
+  ASSERT_EQ(control.heard, (std::vector<std::string>{"enter"}));
+  control.set_visible(false);
+  desktop.journal().clear();
+  form.update_mouse_control();
+  form.update_mouse_control();
+  EXPECT_EQ(control.heard, (std::vector<std::string>{"enter", "leave"}));
+  EXPECT_EQ(cursor_queries(desktop.journal()), 0u);
 }
 
 }  // namespace

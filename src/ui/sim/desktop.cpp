@@ -458,6 +458,11 @@ int Desktop::show_cursor(bool show) {
   return cursor_count_;
 }
 
+ui::Point Desktop::cursor_pos() {
+  record("GetCursorPos() = " + std::to_string(cursor_.x) + ", " + std::to_string(cursor_.y));
+  return cursor_;
+}
+
 ui::WindowHandle Desktop::find_window(std::string_view class_name) {
   ui::WindowHandle found = 0;
   for (ui::WindowHandle handle : z_order_) {
@@ -572,7 +577,10 @@ ui::Point Desktop::client_to_screen(ui::WindowHandle window, ui::Point client) {
 
 ui::Point Desktop::screen_to_client(ui::WindowHandle window, ui::Point screen) {
   const Window& w = own_window(window);
-  return {screen.x - w.client_origin.x, screen.y - w.client_origin.y};
+  const ui::Point client{screen.x - w.client_origin.x, screen.y - w.client_origin.y};
+  record("ScreenToClient(" + hex(window) + ", " + std::to_string(screen.x) + ", " + std::to_string(screen.y) +
+         ") = " + std::to_string(client.x) + ", " + std::to_string(client.y));
+  return client;
 }
 
 // A maximized window fills the area its style names; a frame's border lies outside that area.
@@ -627,7 +635,11 @@ bool Desktop::is_visible(ui::WindowHandle window) {
   return w != nullptr && w->exists && w->visible;
 }
 
-ui::WindowHandle Desktop::window_at(ui::Point screen) { return window_under(screen); }
+ui::WindowHandle Desktop::window_at(ui::Point screen) {
+  const ui::WindowHandle under = window_under(screen);
+  record("WindowFromPoint(" + std::to_string(screen.x) + ", " + std::to_string(screen.y) + ") = " + hex(under));
+  return under;
+}
 
 ui::WindowHandle Desktop::window_under(ui::Point screen) const {
   for (ui::WindowHandle handle : z_order_) {

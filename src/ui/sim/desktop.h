@@ -174,7 +174,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   long change_display_settings(const ui::DisplayModeRecord* mode, std::uint32_t flags) override;
   ui::Size screen_size() override;
   int show_cursor(bool show) override;
-  ui::Point cursor_pos() override { return cursor_; }
+  ui::Point cursor_pos() override;
   ui::WindowHandle find_window(std::string_view class_name) override;
   bool show_window(ui::WindowHandle window, int command) override;
   bool is_window_visible(ui::WindowHandle window) override;
