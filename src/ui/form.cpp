@@ -8,9 +8,13 @@
 
 namespace ui {
 
+namespace {
+
 MaximizedArea maximized_area_for(BorderStyle border) {
   return border == BorderStyle::none ? MaximizedArea::whole_monitor : MaximizedArea::work_area;
 }
+
+}  // namespace
 
 Form::Form(Application& application) : Component(application, nullptr), canvas_(application.backend().windows()) {
   window_ = windows().create_window(style_, *this);

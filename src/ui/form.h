@@ -27,10 +27,6 @@ using KeyEvent = std::function<void(Component* sender, int key)>;
 using MouseEvent = std::function<void(Component* sender, MouseButton button, int x, int y)>;
 using MouseMoveEvent = std::function<void(Component* sender, int x, int y)>;
 
-// What a maximized form covers: without a border the whole monitor, the taskbar's area included;
-// with one the work area, as the system maximizes windows.
-MaximizedArea maximized_area_for(BorderStyle border);
-
 class Form : public Component, private WindowSink {
  public:
   explicit Form(Application& application);
@@ -47,6 +43,8 @@ class Form : public Component, private WindowSink {
   int client_height() const { return client_.height; }
   void set_client_size(int width, int height);
 
+  // A maximized form covers the whole monitor, the taskbar's area included, while it has no
+  // border, and the work area, as the system maximizes windows, while it has one.
   WindowState window_state() const { return window_state_; }
   void set_window_state(WindowState state);
   BorderStyle border_style() const { return style_.border; }
@@ -94,8 +92,6 @@ class Form : public Component, private WindowSink {
   //
   // The control gets the focus whenever the form is activated from now on, until another takes it.
   void remember_focus(WindowedControl& control);
-  // The control that gets the focus when the form is activated, or nullptr.
-  WindowedControl* focus_target() const;
 
   // Services for windowless controls.
   void invalidate_rect(const Rect& client_area);
@@ -124,6 +120,8 @@ class Form : public Component, private WindowSink {
   void apply_bounds();
   GraphicControl* mouse_target(Point client) const;
   bool shows_graphic_control() const;  // a windowless control is visible
+  // The control that gets the focus when the form is activated, or nullptr.
+  WindowedControl* focus_target() const;
   WindowedControl* focused_control() const;
 
   WindowHandle window_ = 0;

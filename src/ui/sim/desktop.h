@@ -210,7 +210,8 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   Window& own_window(ui::WindowHandle handle);
   Window* find(ui::WindowHandle handle);
   void layout(Window& window, ui::Point position, ui::Size client);
-  // The window becomes the active one: the one that was deactivated, the new one gets the focus.
+  // Makes the window the active one: the window that was active hears it was deactivated, then the
+  // new one gets the keyboard focus itself, none of its children.
   void activate(ui::WindowHandle window);
   void post(Input input);
   bool dispatch_next();

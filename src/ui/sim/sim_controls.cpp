@@ -160,7 +160,7 @@ ui::Handle SimControls::find(ui::WindowHandle parent, ui::ChildKind kind, int n)
 bool SimControls::focusable(const Child& child) const { return child.visible && child.tab_stop; }
 
 ui::Handle SimControls::focus(ui::WindowHandle parent) const {
-  if (parent == 0 || desktop_.active_window() != parent) return 0;
+  if (desktop_.active_window() != parent) return 0;
   const auto it = focused_.find(parent);
   if (it == focused_.end()) return 0;
   const Child* focused = find_child(it->second);
