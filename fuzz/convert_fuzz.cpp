@@ -1,4 +1,4 @@
-// Checks StrToIntDef, StrToInt and IntToStr against a plain second reading of the spelling rule.
+// Checks parse_integer_or, parse_integer_or_throw and decimal_text against a plain second reading of the spelling rule.
 // Any disagreement or crash ends the run.
 #include <cstddef>
 #include <cstdint>
@@ -73,24 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Reading expected = reference(text);
 
   for (std::int32_t default_value : {55, INT32_MIN, -1}) {
-    const std::int32_t got = ui::StrToIntDef(text, default_value);
-    if (got != (expected.accepted ? expected.value : default_value)) fail(text, "StrToIntDef");
+    const std::int32_t got = ui::parse_integer_or(text, default_value);
+    if (got != (expected.accepted ? expected.value : default_value)) fail(text, "parse_integer_or");
   }
 
   bool raised = false;
   std::int32_t strict = 0;
   try {
-    strict = ui::StrToInt(text);
+    strict = ui::parse_integer_or_throw(text);
   } catch (const ui::Error&) {
     raised = true;
   }
-  if (raised == expected.accepted) fail(text, "StrToInt raised");
-  if (!raised && strict != expected.value) fail(text, "StrToInt value");
+  if (raised == expected.accepted) fail(text, "parse_integer_or_throw raised");
+  if (!raised && strict != expected.value) fail(text, "parse_integer_or_throw value");
 
   if (expected.accepted) {
-    const std::string written = ui::IntToStr(expected.value);
+    const std::string written = ui::decimal_text(expected.value);
     const Reading back = reference(written);
-    if (!back.accepted || back.value != expected.value) fail(text, "IntToStr round trip");
+    if (!back.accepted || back.value != expected.value) fail(text, "decimal_text round trip");
   }
   return 0;
 }

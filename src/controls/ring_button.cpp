@@ -27,10 +27,10 @@ RingButton::RingButton(ui::Application& application, ui::Component* owner) : ui:
   hover_check_timer_->set_interval(kHoverCheckInterval);
   hover_check_timer_->set_on_timer([this](ui::Component*) { rest_if_cursor_gone(); });
   press_dragged_off_ = false;
-  font().set_color(ui::clBlack);
+  font().set_color(ui::kBlack);
   shadow_darkening_percent_ = kDefaultShadowDarkeningPercent;
   shadow_on_hover_ = true;
-  face_color_ = ui::clBtnFace;
+  face_color_ = ui::kButtonFace;
 }
 
 // The hover check timer goes first, which stops it.

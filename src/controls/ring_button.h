@@ -113,7 +113,7 @@ class RingButton : public ui::GraphicControl {
   ui::Color resting_ring_color_ = kRestingRingColor;
   ui::Color hover_ring_color_ = kHoverRingColor;
   ui::Color pressed_face_color_ = kPressedFaceColor;
-  ui::Color face_color_ = ui::clBtnFace;
+  ui::Color face_color_ = ui::kButtonFace;
   std::unique_ptr<ui::Timer> hover_check_timer_;
   int shadow_darkening_percent_ = 25;
   bool shadow_on_hover_ = true;

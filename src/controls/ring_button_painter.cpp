@@ -89,8 +89,8 @@ void paint_ring_button(ui::Canvas& canvas, ui::Size size, const RingButtonAppear
   canvas.rectangle(3, 3, w - 3, h - 3);
 
   // Frame: one black pixel wide, the corners cut.
-  canvas.set_brush_color(ui::clBlack);
-  canvas.set_pen_color(ui::clBlack);
+  canvas.set_brush_color(ui::kBlack);
+  canvas.set_pen_color(ui::kBlack);
   canvas.rectangle(2, 0, w - 2, 1);
   canvas.rectangle(2, h, w - 2, h - 1);
   canvas.rectangle(0, 2, 1, h - 2);
@@ -115,10 +115,10 @@ void paint_ring_button(ui::Canvas& canvas, ui::Size size, const RingButtonAppear
   }
 
   // Corner pixels.
-  canvas.set_pixel(1, 1, ui::clBlack);
-  canvas.set_pixel(w - 2, 1, ui::clBlack);
-  canvas.set_pixel(w - 2, h - 2, ui::clBlack);
-  canvas.set_pixel(1, h - 2, ui::clBlack);
+  canvas.set_pixel(1, 1, ui::kBlack);
+  canvas.set_pixel(w - 2, 1, ui::kBlack);
+  canvas.set_pixel(w - 2, h - 2, ui::kBlack);
+  canvas.set_pixel(1, h - 2, ui::kBlack);
 
   // Caption, with its shadow while hovered.
   paint_caption(canvas, size, appearance);

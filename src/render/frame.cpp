@@ -6,7 +6,7 @@
 namespace render {
 
 void InitialiseFrameBitmap(ui::Bitmap& bitmap) {
-  bitmap.set_pixel_format(ui::PixelFormat::pf24bit);
+  bitmap.set_pixel_format(ui::PixelFormat::bgr24);
   bitmap.set_width(kFrameWidth);
   bitmap.set_height(kFrameHeight);
   const int height = bitmap.height();

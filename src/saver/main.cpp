@@ -3,6 +3,7 @@
 #include "saver/main_form.h"
 #include "saver/single_instance.h"
 #include "ui/application.h"
+#include "ui/program.h"
 
 namespace saver {
 
@@ -24,3 +25,6 @@ int run_program(ui::Backend& backend, const FormObserver& observe) {
 }
 
 }  // namespace saver
+
+// The entry point the backend's start-up calls: one run of the program, nobody watching the form.
+int ui::program_main(ui::Backend& backend) { return saver::run_program(backend); }

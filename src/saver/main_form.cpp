@@ -18,12 +18,12 @@ MainForm::MainForm(ui::Application& application)
   animation_.design_timer();
   dialog_.design_controls();
 
-  OnCreate = [this](ui::Component*) { start_up(); };
-  OnDestroy = [this](ui::Component*) { shut_down(); };
-  OnDeactivate = [this](ui::Component*) { on_deactivate(); };
-  OnKeyDown = [this](ui::Component*, int) { on_key_down(); };
-  OnMouseDown = [this](ui::Component*, ui::MouseButton, int, int) { on_mouse_down(); };
-  OnMouseMove = [this](ui::Component*, int x, int y) { on_mouse_move({x, y}); };
+  on_create = [this](ui::Component*) { start_up(); };
+  on_destroy = [this](ui::Component*) { shut_down(); };
+  on_deactivate = [this](ui::Component*) { on_deactivated(); };
+  on_key_down = [this](ui::Component*, int) { on_key_pressed(); };
+  on_mouse_down = [this](ui::Component*, ui::MouseButton, int, int) { on_mouse_pressed(); };
+  on_mouse_move = [this](ui::Component*, int x, int y) { on_mouse_moved({x, y}); };
 }
 
 MainForm::~MainForm() = default;
@@ -61,7 +61,7 @@ void MainForm::settle_run_mode() {
 void MainForm::set_up_saver() {
   set_window_state(ui::WindowState::maximized);
   set_border_style(ui::BorderStyle::none);
-  set_color(ui::clBlack);
+  set_color(ui::kBlack);
   const SaverSwitch saver_switch = saver_switch_for(arguments_.first);
   if (saver_switch == SaverSwitch::refused) throw ui::EndProcess{};
   takeover_.take_over(saver_switch);
@@ -69,20 +69,20 @@ void MainForm::set_up_saver() {
 
 // --- Input ------------------------------------------------------------------------------------
 
-void MainForm::on_key_down() {
+void MainForm::on_key_pressed() {
   if (exit_on_input_.ends_on_key()) close();
 }
 
-void MainForm::on_mouse_down() {
+void MainForm::on_mouse_pressed() {
   if (exit_on_input_.ends_on_button()) close();
 }
 
-void MainForm::on_mouse_move(ui::Point at) {
+void MainForm::on_mouse_moved(ui::Point at) {
   if (exit_on_input_.ends_on_move(at)) close();
 }
 
 // The dialog closes when another form of the program takes the focus; the saver stays.
-void MainForm::on_deactivate() {
+void MainForm::on_deactivated() {
   if (run_mode_.config) close();
 }
 

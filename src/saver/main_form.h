@@ -42,10 +42,10 @@ class MainForm : public ui::Form {
   // display and the taskbar are given back to the user.
   void shut_down();
 
-  void on_key_down();
-  void on_mouse_down();
-  void on_mouse_move(ui::Point at);
-  void on_deactivate();
+  void on_key_pressed();
+  void on_mouse_pressed();
+  void on_mouse_moved(ui::Point at);
+  void on_deactivated();
 
   // The program's state in the order the form's parts are made.
   settings::SettingsStore store_;

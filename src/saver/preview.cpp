@@ -20,7 +20,8 @@ void Preview::run(std::string_view host_argument) {
     throw ui::EndProcess{};
   }
 
-  const ui::WindowHandle host = static_cast<ui::WindowHandle>(static_cast<std::intptr_t>(ui::StrToInt(host_argument)));
+  const ui::WindowHandle host =
+      static_cast<ui::WindowHandle>(static_cast<std::intptr_t>(ui::parse_integer_or_throw(host_argument)));
   while (!system.is_window_visible(host)) {
     if (!system.is_window(host)) throw ui::EndProcess{};
     application.process_messages();

@@ -13,7 +13,7 @@ namespace {
 
 // The speed the dialog shows for a tick interval: 1 ms is the fastest, 100, and 100 ms the
 // slowest, 1.
-std::string speed_text(int interval) { return "Speed - " + ui::IntToStr(kSlowestTickInterval + 1 - interval); }
+std::string speed_text(int interval) { return "Speed - " + ui::decimal_text(kSlowestTickInterval + 1 - interval); }
 
 std::string style_hint(const std::string& style_name) { return "type - '" + style_name + "'"; }
 
@@ -29,7 +29,7 @@ void design_button(controls::RingButton& button, ui::Form& form, int left, const
   button.set_face_color(kDialogFaceColor);
   button.set_shadow_darkening_percent(25);
   button.set_shadow_on_hover(true);
-  button.set_font({"MS Sans Serif", -11, ui::clBlack});
+  button.set_font({"MS Sans Serif", -11, ui::kBlack});
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void SettingsDialog::design_form() {
   form_.set_border_icons({.system_menu = true, .minimize = true, .maximize = false});
   form_.set_caption("Zavirok");
   form_.set_color(kDialogFaceColor);
-  form_.font().assign({"MS Sans Serif", -11, ui::clWindowText});
+  form_.font().assign({"MS Sans Serif", -11, ui::kWindowText});
   form_.set_form_style(ui::FormStyle::stay_on_top);
 }
 
@@ -70,8 +70,8 @@ void SettingsDialog::design_controls() {
   speed_bar_.set_page_size(0);
   speed_bar_.set_hint("Speed");
   speed_bar_.set_show_hint(true);
-  speed_bar_.OnScroll = [this](ui::Component*, ui::ScrollCode, int& position) { on_speed_bar_scrolled(position); };
-  speed_bar_.OnChange = [this](ui::Component*) { on_speed_bar_changed(); };
+  speed_bar_.on_scroll = [this](ui::Component*, ui::ScrollCode, int& position) { on_speed_bar_scrolled(position); };
+  speed_bar_.on_change = [this](ui::Component*) { on_speed_bar_changed(); };
 
   speed_label_.set_visible(false);
   speed_label_.set_parent(&form_);
@@ -83,7 +83,7 @@ void SettingsDialog::design_controls() {
   style_list_.set_bounds(8, 56, 153, 21);
   style_list_.set_filter("Zavirok|Zavirok");
   style_list_.set_show_hint(true);
-  style_list_.OnClick = [this](ui::Component*) { on_style_list_clicked(); };
+  style_list_.on_click = [this](ui::Component*) { on_style_list_clicked(); };
 
   design_button(ok_button_, form_, 88, "Ok");
   ok_button_.on_click = [this](ui::Component*) { on_ok_clicked(); };

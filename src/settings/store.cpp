@@ -9,13 +9,13 @@
 
 namespace settings {
 
-int edge_from_text(std::string_view text) { return ui::StrToIntDef(text, kDefaultWindowEdge); }
+int edge_from_text(std::string_view text) { return ui::parse_integer_or(text, kDefaultWindowEdge); }
 
 bool edge_accepted(int edge, int screen_extent) { return edge > 0 && edge < screen_extent; }
 
 unsigned interval_from_text(std::string_view text) {
   if (text.empty()) return kDefaultTickInterval;
-  const int value = ui::StrToIntDef(text, static_cast<int>(kDefaultTickInterval));
+  const int value = ui::parse_integer_or(text, static_cast<int>(kDefaultTickInterval));
   if (value >= kFastestTickInterval && value <= kSlowestTickInterval) return static_cast<unsigned>(value);
   return kDefaultTickInterval;
 }
@@ -35,15 +35,15 @@ class SettingsStore::Access {
   explicit Access(SettingsStore& store) : store_(store) {
     store_.accessor_ = std::make_unique<ui::Registry>(store_.registry_);
     try {
-      store_.accessor_->SetRootKey(ui::kHkeyCurrentUser);
-      store_.accessor_->OpenKey(kKeyPath, true);  // without the key, reads give empty text and writes fail
+      store_.accessor_->set_root_key(ui::kHkeyCurrentUser);
+      store_.accessor_->open_key(kKeyPath, true);  // without the key, reads give empty text and writes fail
     } catch (...) {
       store_.accessor_.reset();
       throw;
     }
   }
   ~Access() {
-    store_.accessor_->CloseKey();
+    store_.accessor_->close_key();
     store_.accessor_.reset();
   }
   Access(const Access&) = delete;
@@ -57,12 +57,12 @@ class SettingsStore::Access {
 
 std::string SettingsStore::read_value(std::string_view name) {
   Access access(*this);
-  return access.registry().ReadString(name);
+  return access.registry().read_string(name);
 }
 
 void SettingsStore::write_value(std::string_view name, std::string_view text) {
   Access access(*this);
-  access.registry().WriteString(name, text);
+  access.registry().write_string(name, text);
 }
 
 void load_window_position(SettingsStore& store, ui::Form& form) {
@@ -82,13 +82,13 @@ render::Style load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
 }
 
 void save_window_position(SettingsStore& store, const ui::Form& form, const std::function<void()>& between) {
-  store.write_value(kLeftValue, ui::IntToStr(form.left()));
+  store.write_value(kLeftValue, ui::decimal_text(form.left()));
   between();
-  store.write_value(kTopValue, ui::IntToStr(form.top()));
+  store.write_value(kTopValue, ui::decimal_text(form.top()));
 }
 
 void save_speed_and_style(SettingsStore& store, int position, std::string_view style_name) {
-  store.write_value(kSpeedValue, ui::IntToStr(position));
+  store.write_value(kSpeedValue, ui::decimal_text(position));
   store.write_value(kStyleValue, style_name);
 }
 

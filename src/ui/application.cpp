@@ -70,7 +70,7 @@ void Application::show_box(std::string_view text, SystemServices::BoxKind kind) 
   }
 }
 
-void Application::on_idle() {
+void Application::idle_event() {
   for (const auto& form : forms_) form->update_mouse_control();
 }
 

@@ -1,4 +1,4 @@
-// TApplication: the title, the forms, the message loop and the standard error box.
+// The application: the title, the forms, the message loop and the standard error box.
 #pragma once
 
 #include <exception>
@@ -29,9 +29,9 @@ class Application final : private IdleSink {
 
   void initialize() {}
 
-  // Creates a form and runs its OnCreate. The first form created is the main form. When OnCreate
+  // Creates a form and runs its on_create. The first form created is the main form. When on_create
   // fails, the error is shown and the process ends (EndProcess is thrown); the form stays with the
-  // application so that destroy_forms() runs its OnDestroy.
+  // application so that destroy_forms() runs its on_destroy.
   template <class F, class... Args>
   F& create_form(Args&&... args) {
     auto form = std::make_unique<F>(*this, std::forward<Args>(args)...);
@@ -51,10 +51,10 @@ class Application final : private IdleSink {
   void terminate();
   bool terminated() const;
 
-  // Destroys the forms, the last created first; each one's OnDestroy runs first.
+  // Destroys the forms, the last created first; each one's on_destroy runs first.
   void destroy_forms();
 
-  // The text in a plain box with one OK button, captioned with the title.
+  // The plain message box: the text with one OK button, captioned with the title.
   void show_message(std::string_view text);
   // The standard error box for an error that escaped an event handler.
   void show_exception(const std::exception& error);
@@ -89,7 +89,7 @@ class Application final : private IdleSink {
 
  private:
   void adopt(std::unique_ptr<Form> form);
-  void on_idle() override;
+  void idle_event() override;
   void show_box(std::string_view text, SystemServices::BoxKind kind);
 
   Backend& backend_;

@@ -35,18 +35,16 @@ class ChildSink {
   virtual ~ChildSink() = default;
   // WM_HSCROLL. `position` is the thumb's position for thumb_track and thumb_position, and the
   // bar's current position for every other code.
-  virtual void on_scroll(ScrollCode code, int position) = 0;
+  virtual void scroll_event(ScrollCode code, int position) = 0;
   // CBN_SELCHANGE: the user selected the entry `index` of a drop-down list.
-  virtual void on_selection_change(int index) = 0;
+  virtual void selection_change_event(int index) = 0;
 };
 
 class ControlServices {
  public:
   virtual ~ControlServices() = default;
 
-  // A child window of `parent`, created hidden and placed last in the tab order. When the parent
-  // gets the keyboard focus it passes it on to the child that had it last, or else to the first
-  // visible child that is a tab stop.
+  // A child window of `parent`, created hidden and placed last in the tab order.
   virtual Handle create_child(WindowHandle parent, ChildKind kind, ChildSink& sink) = 0;
   virtual void destroy_child(Handle child) = 0;
   // Bounds in the parent's client coordinates. A drop-down list's height is that of its closed
@@ -56,9 +54,11 @@ class ControlServices {
   virtual void set_child_font(Handle child, const FontSpec& font) = 0;
   // WS_TABSTOP: Tab reaches the child.
   virtual void set_tab_stop(Handle child, bool tab_stop) = 0;
-  // Gives the child the keyboard focus, or, while its parent is not the active window, makes it
-  // the one that gets the focus when the parent does.
+  // Gives the child the keyboard focus while its parent is the active window; does nothing while
+  // it is not (the focus would activate the parent).
   virtual void set_focus(Handle child) = 0;
+  // Whether the child has the keyboard focus: its parent is the active window and the focus is on
+  // the child.
   virtual bool has_focus(Handle child) = 0;
 
   // Scroll bars: SetScrollInfo with range, page and position.

@@ -12,6 +12,10 @@ namespace ui {
 enum class BorderStyle { none, single };
 enum class WindowState { normal, maximized };
 
+// What a maximized window covers: the work area, as the system maximizes windows (the taskbar stays
+// in sight), or the whole monitor, the taskbar's area included.
+enum class MaximizedArea { work_area, whole_monitor };
+
 struct WindowStyle {
   BorderStyle border = BorderStyle::single;
   bool system_menu = true;
@@ -19,6 +23,7 @@ struct WindowStyle {
   bool maximize_box = false;
   bool topmost = false;
   std::string caption;
+  MaximizedArea maximized_area = MaximizedArea::work_area;
   friend bool operator==(const WindowStyle&, const WindowStyle&) = default;
 };
 
@@ -41,34 +46,37 @@ class WindowSink {
  public:
   virtual ~WindowSink() = default;
   // The window's client area needs painting; `update` is the part that does.
-  virtual void on_paint(Surface& surface, const Rect& update) = 0;
-  virtual void on_mouse_down(MouseButton button, Point client) = 0;
-  virtual void on_mouse_up(MouseButton button, Point client) = 0;
-  virtual void on_mouse_move(Point client) = 0;
+  virtual void paint_event(Surface& surface, const Rect& update) = 0;
+  virtual void mouse_down_event(MouseButton button, Point client) = 0;
+  virtual void mouse_up_event(MouseButton button, Point client) = 0;
+  virtual void mouse_move_event(Point client) = 0;
   // A key went down while the window itself had the keyboard focus (system keys included).
-  virtual void on_key_down(int key) = 0;
+  virtual void key_down_event(int key) = 0;
   // The user asked the window to close: close box, system menu Close, Alt+F4.
-  virtual void on_close_request() = 0;
+  virtual void close_request_event() = 0;
   // The window lost the mouse capture to someone else.
-  virtual void on_capture_lost() = 0;
+  virtual void capture_lost_event() = 0;
   // The window was moved or sized; `outer` is its frame rectangle in screen coordinates.
-  virtual void on_moved(const Rect& outer) = 0;
+  virtual void move_event(const Rect& outer) = 0;
   // The window stopped being the active window; `activated` is the one that became active (0
-  // when it belongs to no program window).
-  virtual void on_deactivated(WindowHandle activated) = 0;
+  // when it belongs to no program window). Its child windows still hold the keyboard focus they
+  // had.
+  virtual void deactivate_event(WindowHandle activated) = 0;
+  // The window itself got the keyboard focus, as the system gives it to a window it activates.
+  virtual void focus_in_event() = 0;
 };
 
 class TimerSink {
  public:
   virtual ~TimerSink() = default;
-  virtual void on_timer() = 0;
+  virtual void timer_event() = 0;
 };
 
 // The message loop asks the form library to do its idle work whenever the queue runs empty.
 class IdleSink {
  public:
   virtual ~IdleSink() = default;
-  virtual void on_idle() = 0;
+  virtual void idle_event() = 0;
 };
 
 class WindowServices {
@@ -98,7 +106,7 @@ class WindowServices {
   virtual Handle start_timer(unsigned milliseconds, TimerSink& sink) = 0;
   virtual void stop_timer(Handle timer) = 0;
 
-  // Dispatches messages until quit(); calls idle.on_idle() each time the queue runs empty.
+  // Dispatches messages until quit(); calls idle.idle_event() each time the queue runs empty.
   virtual void run_loop(IdleSink& idle) = 0;
   // Dispatches every message that is pending now, then returns.
   virtual void pump() = 0;

@@ -1,4 +1,4 @@
-// TBitmap: a bitmap whose rows are reached one at a time by number (scan-line access).
+// The bitmap: pixels whose rows are reached one at a time by number (scan-line access).
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@ namespace ui {
 
 class Backend;
 
-enum class PixelFormat { device, pf24bit };
+enum class PixelFormat { device, bgr24 };
 
 class Bitmap {
  public:

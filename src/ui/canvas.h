@@ -1,4 +1,4 @@
-// TCanvas: drawing on a surface through brush, pen and font, clipped to a rectangle.
+// The canvas: drawing on a surface through brush, pen and font, clipped to a rectangle.
 #pragma once
 
 #include <memory>
@@ -59,8 +59,8 @@ class Canvas {
   Point origin_;
   Rect clip_;
   bool clipped_ = false;
-  Color brush_color_ = clWhite;
-  Color pen_color_ = clBlack;
+  Color brush_color_ = kWhite;
+  Color pen_color_ = kBlack;
   Font font_;
   CopyMode copy_mode_ = CopyMode::src_copy;
 };

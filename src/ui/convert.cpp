@@ -44,7 +44,7 @@ std::optional<std::int32_t> parse_decimal_digits(std::string_view digits, bool n
 
 }  // namespace
 
-std::optional<std::int32_t> ParseInt(std::string_view text) {
+std::optional<std::int32_t> parse_integer(std::string_view text) {
   std::size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return std::nullopt;
   std::string_view rest = text.substr(start);
@@ -58,19 +58,19 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
   return parse_decimal_digits(rest, false);
 }
 
-std::int32_t StrToIntDef(std::string_view text, std::int32_t default_value) {
-  return ParseInt(text).value_or(default_value);
+std::int32_t parse_integer_or(std::string_view text, std::int32_t default_value) {
+  return parse_integer(text).value_or(default_value);
 }
 
-std::int32_t StrToInt(std::string_view text) {
-  if (auto value = ParseInt(text)) return *value;
+std::int32_t parse_integer_or_throw(std::string_view text) {
+  if (auto value = parse_integer(text)) return *value;
   std::string message = "'";
   message.append(text);
   message += "' is not a valid integer value";
   throw Error(message);
 }
 
-std::string IntToStr(std::int32_t value) {
+std::string decimal_text(std::int32_t value) {
   // Digits of the magnitude, worked in unsigned arithmetic so that the lowest value has one too.
   std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
   char digits[11];

@@ -1,4 +1,4 @@
-// Conversions between texts and 32-bit integers: StrToIntDef, StrToInt and IntToStr.
+// Conversions between texts and 32-bit integers.
 //
 // Accepted spellings: leading spaces (the space character only), then either an optional single
 // '+' or '-' followed by decimal digits, or, without a sign, a hexadecimal number introduced by
@@ -16,15 +16,15 @@
 namespace ui {
 
 // The value of `text`, or nothing when it is not an accepted spelling or overflows.
-std::optional<std::int32_t> ParseInt(std::string_view text);
+std::optional<std::int32_t> parse_integer(std::string_view text);
 
 // The value of `text`, or `default_value` when it is empty, not accepted, or overflows.
-std::int32_t StrToIntDef(std::string_view text, std::int32_t default_value);
+std::int32_t parse_integer_or(std::string_view text, std::int32_t default_value);
 
 // The value of `text`; raises ui::Error ("'abc' is not a valid integer value") otherwise.
-std::int32_t StrToInt(std::string_view text);
+std::int32_t parse_integer_or_throw(std::string_view text);
 
 // Plain decimal: a '-' before negative numbers, no leading zeros, no blanks.
-std::string IntToStr(std::int32_t value);
+std::string decimal_text(std::int32_t value);
 
 }  // namespace ui

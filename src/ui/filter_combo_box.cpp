@@ -58,11 +58,11 @@ void FilterComboBox::child_created() {
   services().set_selection(handle(), item_index_);
 }
 
-void FilterComboBox::on_selection_change(int index) {
+void FilterComboBox::selection_change_event(int index) {
   if (index < -1 || index >= static_cast<int>(entries_.size())) return;
   item_index_ = index;
   application().dispatch([this] {
-    if (OnClick) OnClick(this);
+    if (on_click) on_click(this);
   });
 }
 

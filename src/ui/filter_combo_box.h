@@ -1,4 +1,4 @@
-// TFilterComboBox: a drop-down list of labelled values, filled from one filter text.
+// The filter combo box: a drop-down list of labelled values, filled from one filter text.
 #pragma once
 
 #include <string>
@@ -21,7 +21,7 @@ std::vector<FilterEntry> parse_filter(const std::string& filter);
 
 // The user can only pick one of the listed entries. Setting the filter rebuilds the list and
 // selects its first entry; mask() is the value of the selected entry (empty when the list is
-// empty). OnClick runs when the user picks an entry.
+// empty). on_click runs when the user picks an entry.
 class FilterComboBox : public WindowedControl {
  public:
   FilterComboBox(Application& application, Component* owner);
@@ -34,11 +34,11 @@ class FilterComboBox : public WindowedControl {
   void set_item_index(int index);
   std::string mask() const;
 
-  NotifyEvent OnClick;
+  NotifyEvent on_click;
 
  protected:
   void child_created() override;
-  void on_selection_change(int index) override;
+  void selection_change_event(int index) override;
 
  private:
   std::vector<std::string> labels() const;

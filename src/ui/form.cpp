@@ -4,8 +4,17 @@
 
 #include "ui/application.h"
 #include "ui/graphic_control.h"
+#include "ui/windowed_control.h"
 
 namespace ui {
+
+namespace {
+
+MaximizedArea maximized_area_for(BorderStyle border) {
+  return border == BorderStyle::none ? MaximizedArea::whole_monitor : MaximizedArea::work_area;
+}
+
+}  // namespace
 
 Form::Form(Application& application) : Component(application, nullptr), canvas_(application.backend().windows()) {
   window_ = windows().create_window(style_, *this);
@@ -45,6 +54,7 @@ void Form::set_window_state(WindowState state) {
 
 void Form::set_border_style(BorderStyle border) {
   style_.border = border;
+  style_.maximized_area = maximized_area_for(border);
   apply_style();
 }
 
@@ -101,7 +111,7 @@ void Form::close() {
 
 void Form::create() {
   try {
-    if (OnCreate) OnCreate(this);
+    if (on_create) on_create(this);
   } catch (const std::exception& error) {
     application().show_exception(error);
     throw EndProcess{};
@@ -113,7 +123,7 @@ void Form::destroy() {
   destroyed_ = true;
   hide();
   application().dispatch([this] {
-    if (OnDestroy) OnDestroy(this);
+    if (on_destroy) on_destroy(this);
   });
 }
 
@@ -123,6 +133,29 @@ void Form::remove_control(Control& control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
   if (capture_control_ == &control) capture_mouse(nullptr);
   if (mouse_control_ == &control) mouse_control_ = nullptr;
+  if (remembered_focus_ == &control) remembered_focus_ = nullptr;
+}
+
+void Form::remember_focus(WindowedControl& control) { remembered_focus_ = &control; }
+
+WindowedControl* Form::focus_target() const {
+  if (auto* remembered = dynamic_cast<WindowedControl*>(remembered_focus_);
+      remembered != nullptr && remembered->handle() != 0 && remembered->visible()) {
+    return remembered;
+  }
+  for (Control* control : controls_) {
+    auto* windowed = dynamic_cast<WindowedControl*>(control);
+    if (windowed != nullptr && windowed->handle() != 0 && windowed->visible() && windowed->tab_stop()) return windowed;
+  }
+  return nullptr;
+}
+
+WindowedControl* Form::focused_control() const {
+  for (Control* control : controls_) {
+    auto* windowed = dynamic_cast<WindowedControl*>(control);
+    if (windowed != nullptr && windowed->focused()) return windowed;
+  }
+  return nullptr;
 }
 
 void Form::invalidate_rect(const Rect& client_area) {
@@ -154,12 +187,23 @@ GraphicControl* Form::mouse_target(Point client) const {
   return capture_control_ != nullptr ? capture_control_ : control_at(client);
 }
 
+bool Form::shows_graphic_control() const {
+  return std::any_of(controls_.begin(), controls_.end(), [](Control* control) {
+    auto* graphic = dynamic_cast<GraphicControl*>(control);
+    return graphic != nullptr && graphic->visible();
+  });
+}
+
 // Enter and leave follow a change of the control under the cursor; while a control holds the
-// capture, only that control hears of it.
+// capture, only that control hears of it. This runs after every message: while no windowless
+// control is visible, none can be under the cursor, and the system is not asked where the cursor
+// is (a hovered control that was hidden still hears its leave).
 void Form::update_mouse_control() {
   GraphicControl* under = nullptr;
-  const Point cursor = application().backend().system().cursor_pos();
-  if (windows().window_at(cursor) == window_) under = control_at(screen_to_client(cursor));
+  if (shows_graphic_control()) {
+    const Point cursor = application().backend().system().cursor_pos();
+    if (windows().window_at(cursor) == window_) under = control_at(screen_to_client(cursor));
+  }
   if (under == mouse_control_) return;
   GraphicControl* left = mouse_control_;
   mouse_control_ = under;
@@ -170,7 +214,7 @@ void Form::update_mouse_control() {
   if (concerned(under) && mouse_control_ == under) application().dispatch([under] { under->mouse_enter(); });
 }
 
-void Form::on_paint(Surface& surface, const Rect& update) {
+void Form::paint_event(Surface& surface, const Rect& update) {
   Canvas background(windows());
   background.attach(&surface, {0, 0}, update);
   background.set_brush_color(color_);
@@ -187,54 +231,60 @@ void Form::on_paint(Surface& surface, const Rect& update) {
   }
 }
 
-void Form::on_mouse_down(MouseButton button, Point client) {
+void Form::mouse_down_event(MouseButton button, Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     if (button == MouseButton::left && target->captures_mouse()) capture_mouse(target);
     application().dispatch([&] { target->mouse_down(button, client.x - target->left(), client.y - target->top()); });
     return;
   }
   application().dispatch([&] {
-    if (OnMouseDown) OnMouseDown(this, button, client.x, client.y);
+    if (on_mouse_down) on_mouse_down(this, button, client.x, client.y);
   });
 }
 
-void Form::on_mouse_up(MouseButton button, Point client) {
+void Form::mouse_up_event(MouseButton button, Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     if (button == MouseButton::left && capture_control_ == target) capture_mouse(nullptr);
     application().dispatch([&] { target->mouse_up(button, client.x - target->left(), client.y - target->top()); });
   }
 }
 
-void Form::on_mouse_move(Point client) {
+void Form::mouse_move_event(Point client) {
   if (GraphicControl* target = mouse_target(client)) {
     application().dispatch([&] { target->mouse_move(client.x - target->left(), client.y - target->top()); });
     return;
   }
   application().dispatch([&] {
-    if (OnMouseMove) OnMouseMove(this, client.x, client.y);
+    if (on_mouse_move) on_mouse_move(this, client.x, client.y);
   });
 }
 
-void Form::on_key_down(int key) {
+void Form::key_down_event(int key) {
   application().dispatch([&] {
-    if (OnKeyDown) OnKeyDown(this, key);
+    if (on_key_down) on_key_down(this, key);
   });
 }
 
-void Form::on_close_request() { close(); }
+void Form::close_request_event() { close(); }
 
-void Form::on_capture_lost() { capture_control_ = nullptr; }
+void Form::capture_lost_event() { capture_control_ = nullptr; }
 
-// OnDeactivate tells of the focus passing to another form of this program, never of another
-// program's window taking it.
-void Form::on_deactivated(WindowHandle activated) {
+// The control that has the focus as the form loses it is the one to get it back. on_deactivate
+// tells of the focus passing to another form of this program, never of another program's window
+// taking it.
+void Form::deactivate_event(WindowHandle activated) {
+  if (WindowedControl* focused = focused_control()) remembered_focus_ = focused;
   if (activated == 0 || activated == window_ || !application().owns_window(activated)) return;
   application().dispatch([this] {
-    if (OnDeactivate) OnDeactivate(this);
+    if (on_deactivate) on_deactivate(this);
   });
 }
 
-void Form::on_moved(const Rect& outer) {
+void Form::focus_in_event() {
+  if (WindowedControl* target = focus_target()) application().backend().controls().set_focus(target->handle());
+}
+
+void Form::move_event(const Rect& outer) {
   left_ = outer.left;
   top_ = outer.top;
 }

@@ -1,4 +1,4 @@
-// TForm: a top-level window of the program with its controls and events.
+// The form: a top-level window of the program with its controls and events.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,7 @@
 namespace ui {
 
 class GraphicControl;
+class WindowedControl;
 
 enum class FormStyle { normal, stay_on_top };
 
@@ -42,6 +43,8 @@ class Form : public Component, private WindowSink {
   int client_height() const { return client_.height; }
   void set_client_size(int width, int height);
 
+  // A maximized form covers the whole monitor, the taskbar's area included, while it has no
+  // border, and the work area, as the system maximizes windows, while it has one.
   WindowState window_state() const { return window_state_; }
   void set_window_state(WindowState state);
   BorderStyle border_style() const { return style_.border; }
@@ -64,22 +67,31 @@ class Form : public Component, private WindowSink {
   // A close request: for the main form it ends the message loop, for another form it hides it.
   void close();
 
-  // Runs OnCreate, with its errors reported by the application (the application calls this).
+  // Runs on_create, with its errors reported by the application (the application calls this).
   void create();
-  // Hides the form and runs OnDestroy (the application calls this before it deletes the form).
+  // Hides the form and runs on_destroy (the application calls this before it deletes the form).
   void destroy();
 
-  NotifyEvent OnCreate;
-  NotifyEvent OnDestroy;
-  NotifyEvent OnDeactivate;
-  KeyEvent OnKeyDown;
-  MouseEvent OnMouseDown;
-  MouseMoveEvent OnMouseMove;
+  NotifyEvent on_create;
+  NotifyEvent on_destroy;
+  NotifyEvent on_deactivate;
+  KeyEvent on_key_down;
+  MouseEvent on_mouse_down;
+  MouseMoveEvent on_mouse_move;
 
   // Controls placed on the form, in the order they were placed.
   void add_control(Control& control);
   void remove_control(Control& control);
   const std::vector<Control*>& controls() const { return controls_; }
+
+  // The keyboard focus among the windowed controls. The system gives the focus to the form's own
+  // window whenever it activates the form; the form passes it on at once to the control that had it
+  // when the form was last deactivated (or that the program last gave it to), while that control is
+  // visible, or else to the first visible tab stop in the tab order, the order in which the
+  // controls were placed on the form.
+  //
+  // The control gets the focus whenever the form is activated from now on, until another takes it.
+  void remember_focus(WindowedControl& control);
 
   // Services for windowless controls.
   void invalidate_rect(const Rect& client_area);
@@ -92,20 +104,25 @@ class Form : public Component, private WindowSink {
   GraphicControl* control_at(Point client) const;
 
  private:
-  void on_paint(Surface& surface, const Rect& update) override;
-  void on_mouse_down(MouseButton button, Point client) override;
-  void on_mouse_up(MouseButton button, Point client) override;
-  void on_mouse_move(Point client) override;
-  void on_key_down(int key) override;
-  void on_close_request() override;
-  void on_capture_lost() override;
-  void on_moved(const Rect& outer) override;
-  void on_deactivated(WindowHandle activated) override;
+  void paint_event(Surface& surface, const Rect& update) override;
+  void mouse_down_event(MouseButton button, Point client) override;
+  void mouse_up_event(MouseButton button, Point client) override;
+  void mouse_move_event(Point client) override;
+  void key_down_event(int key) override;
+  void close_request_event() override;
+  void capture_lost_event() override;
+  void move_event(const Rect& outer) override;
+  void deactivate_event(WindowHandle activated) override;
+  void focus_in_event() override;
 
   WindowServices& windows() const;
   void apply_style();
   void apply_bounds();
   GraphicControl* mouse_target(Point client) const;
+  bool shows_graphic_control() const;  // a windowless control is visible
+  // The control that gets the focus when the form is activated, or nullptr.
+  WindowedControl* focus_target() const;
+  WindowedControl* focused_control() const;
 
   WindowHandle window_ = 0;
   int left_ = 0;
@@ -113,12 +130,13 @@ class Form : public Component, private WindowSink {
   Size client_{0, 0};
   WindowState window_state_ = WindowState::normal;
   WindowStyle style_;
-  Color color_ = clBtnFace;
+  Color color_ = kButtonFace;
   Font font_;
   Canvas canvas_;
   std::vector<Control*> controls_;             // not owned
   GraphicControl* capture_control_ = nullptr;  // not owned
   GraphicControl* mouse_control_ = nullptr;    // not owned
+  Control* remembered_focus_ = nullptr;        // not owned; a windowed control of controls_
   bool destroyed_ = false;
 };
 

@@ -1,4 +1,4 @@
-// TGraphicControl: a windowless control that paints on its parent's surface.
+// The graphic control: a windowless control that paints on its parent's surface.
 #pragma once
 
 #include "ui/canvas.h"
@@ -22,7 +22,7 @@ class GraphicControl : public Control {
   // Asks for a repaint of the control's rectangle; requests coalesce into one later paint.
   void invalidate();
 
-  // csCaptureMouse: a left press takes the mouse capture.
+  // Whether a left press takes the mouse capture (it does unless turned off).
   bool captures_mouse() const { return captures_mouse_; }
   void set_captures_mouse(bool captures) { captures_mouse_ = captures; }
   bool mouse_capture() const;

@@ -1,4 +1,4 @@
-// Kernel objects held by the program: a handle that closes itself, and TEvent.
+// Kernel objects held by the program: a handle that closes itself, and a named event.
 #pragma once
 
 #include <string_view>

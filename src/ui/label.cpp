@@ -41,7 +41,7 @@ void Label::adjust_size() {
 void Label::paint() {
   Canvas& target = canvas();
   target.font().assign(font().description());
-  target.set_brush_color(parent() != nullptr ? parent()->color() : clBtnFace);
+  target.set_brush_color(parent() != nullptr ? parent()->color() : kButtonFace);
   target.text_out(0, 0, caption_);
 }
 

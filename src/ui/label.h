@@ -1,4 +1,4 @@
-// TLabel: a line of text drawn on the parent form, sized to its text.
+// The label: a line of text drawn on the parent form, sized to its text.
 #pragma once
 
 #include <string>

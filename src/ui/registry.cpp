@@ -21,14 +21,14 @@ std::string quoted_message(std::string_view start, std::string_view name) {
 
 Registry::Registry(RegistryServices& services) : services_(services) {}
 
-Registry::~Registry() { CloseKey(); }
+Registry::~Registry() { close_key(); }
 
-void Registry::SetRootKey(Handle root) {
-  CloseKey();
+void Registry::set_root_key(Handle root) {
+  close_key();
   root_ = root;
 }
 
-bool Registry::OpenKey(std::string_view path, bool can_create) {
+bool Registry::open_key(std::string_view path, bool can_create) {
   const bool below_root = !path.empty() && path.front() == '\\';
   if (below_root) path.remove_prefix(1);
   const Handle parent = below_root || current_ == 0 ? root_ : current_;
@@ -36,12 +36,12 @@ bool Registry::OpenKey(std::string_view path, bool can_create) {
   OpenedKey opened =
       can_create ? services_.create_key(parent, path, access_) : services_.open_key(parent, path, access_);
   if (opened.status != kErrorSuccess || opened.key == 0) return false;
-  CloseKey();
+  close_key();
   current_ = opened.key;
   return true;
 }
 
-std::string Registry::ReadString(std::string_view name) {
+std::string Registry::read_string(std::string_view name) {
   if (current_ == 0) return {};
   RegistryValue value = services_.query_value(current_, name);
   if (value.status == kErrorFileNotFound) return {};
@@ -54,7 +54,7 @@ std::string Registry::ReadString(std::string_view name) {
   return std::string(value.data.begin(), end);
 }
 
-void Registry::WriteString(std::string_view name, std::string_view text) {
+void Registry::write_string(std::string_view name, std::string_view text) {
   if (current_ != 0) {
     std::vector<std::uint8_t> data(text.begin(), text.end());
     data.push_back(0);
@@ -63,7 +63,7 @@ void Registry::WriteString(std::string_view name, std::string_view text) {
   throw Error(quoted_message("Failed to set data for", name));
 }
 
-void Registry::CloseKey() {
+void Registry::close_key() {
   if (current_ != 0) services_.close_key(std::exchange(current_, 0));
 }
 

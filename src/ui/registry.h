@@ -1,4 +1,4 @@
-// TRegistry: an accessor for one registry key at a time, below a chosen root key.
+// The registry accessor: one registry key open at a time, below a chosen root key.
 #pragma once
 
 #include <string>
@@ -16,29 +16,29 @@ class Registry {
   Registry(const Registry&) = delete;
   Registry& operator=(const Registry&) = delete;
 
-  Handle RootKey() const { return root_; }
-  std::uint32_t Access() const { return access_; }
-  Handle CurrentKey() const { return current_; }
+  Handle root_key() const { return root_; }
+  std::uint32_t access() const { return access_; }
+  Handle current_key() const { return current_; }
 
   // Selects the root key; closes any open key.
-  void SetRootKey(Handle root);
+  void set_root_key(Handle root);
 
   // Opens (and with `can_create` creates) the key at `path`. A path with a leading backslash is
   // taken below the root key; one without it below the open key, or below the root when none is
   // open. On success the new key replaces the open one. Returns whether the key was opened.
-  bool OpenKey(std::string_view path, bool can_create);
+  bool open_key(std::string_view path, bool can_create);
 
   // The text of a REG_SZ or REG_EXPAND_SZ value, cut at its first NUL and not expanded. Empty when
   // no key is open, the value does not exist or it holds no data. Raises ui::Error for a value
   // with data of another type, and for a read the system refuses.
-  std::string ReadString(std::string_view name);
+  std::string read_string(std::string_view name);
 
   // Stores `text` as REG_SZ with its terminating NUL, replacing a value of any type. Raises
   // ui::Error when the value cannot be set, which includes the case of no open key.
-  void WriteString(std::string_view name, std::string_view text);
+  void write_string(std::string_view name, std::string_view text);
 
   // Closes the open key, if any.
-  void CloseKey();
+  void close_key();
 
  private:
   RegistryServices& services_;

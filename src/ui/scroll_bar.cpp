@@ -40,7 +40,7 @@ void ScrollBar::set_position(int position) {
   if (kept == position_) return;
   position_ = kept;
   update_child();
-  if (OnChange) OnChange(this);
+  if (on_change) on_change(this);
 }
 
 int ScrollBar::position_after(ScrollCode code, int thumb_position) const {
@@ -75,10 +75,10 @@ int ScrollBar::position_after(ScrollCode code, int thumb_position) const {
   return static_cast<int>(std::clamp<long long>(next, minimum_, last_position()));
 }
 
-void ScrollBar::on_scroll(ScrollCode code, int position) {
+void ScrollBar::scroll_event(ScrollCode code, int position) {
   application().dispatch([&] {
     int next = position_after(code, position);
-    if (OnScroll) OnScroll(this, code, next);
+    if (on_scroll) on_scroll(this, code, next);
     set_position(next);
   });
 }

@@ -1,4 +1,4 @@
-// TScrollBar: a horizontal scroll bar whose position the user and the program move.
+// The scroll bar: a horizontal scroll bar whose position the user and the program move.
 #pragma once
 
 #include <functional>
@@ -14,8 +14,8 @@ using ScrollEvent = std::function<void(Component* sender, ScrollCode code, int& 
 // or maximum() - page_size() + 1 with a page). Each report of the child turns into a position
 // here: the arrows move by small_change(), the page area by large_change(), the thumb to where it
 // is dragged or released, Home and End to the two ends; the end of a scrolling action keeps the
-// position. OnScroll hears of every step with the position kept within the range, and then the
-// position is set. OnChange runs after every change of the position, by the user or the program.
+// position. on_scroll hears of every step with the position kept within the range, and then the
+// position is set. on_change runs after every change of the position, by the user or the program.
 class ScrollBar : public WindowedControl {
  public:
   ScrollBar(Application& application, Component* owner);
@@ -40,12 +40,12 @@ class ScrollBar : public WindowedControl {
   // The position a scroll step leads to from the current position, kept within the range.
   int position_after(ScrollCode code, int thumb_position) const;
 
-  ScrollEvent OnScroll;
-  NotifyEvent OnChange;
+  ScrollEvent on_scroll;
+  NotifyEvent on_change;
 
  protected:
   void child_created() override;
-  void on_scroll(ScrollCode code, int position) override;
+  void scroll_event(ScrollCode code, int position) override;
 
  private:
   int last_position() const;

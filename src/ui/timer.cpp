@@ -36,7 +36,7 @@ void Timer::update() {
   if (enabled_ && interval_ != 0 && on_timer_) handle_ = windows.start_timer(interval_, *this);
 }
 
-void Timer::on_timer() {
+void Timer::timer_event() {
   application().dispatch([this] {
     if (on_timer_) on_timer_(this);
   });

@@ -1,4 +1,4 @@
-// TTimer: a repeating timer whose handler runs on the user-interface thread.
+// The timer: a repeating timer whose handler runs on the user-interface thread.
 #pragma once
 
 #include "ui/backend_windows.h"
@@ -19,7 +19,7 @@ class Timer : public Component, private TimerSink {
   void set_on_timer(NotifyEvent handler);
 
  private:
-  void on_timer() override;
+  void timer_event() override;
   void update();
 
   unsigned interval_ = 1000;

@@ -46,17 +46,17 @@ inline Rect Rect::intersect(const Rect& other) const {
   return r;
 }
 
-// TColor: $00BBGGRR, or with the top bit set a reference to a system colour ($80000000 + index).
+// A colour: $00BBGGRR, or with the top bit set a reference to a system colour ($80000000 + index).
 using Color = std::uint32_t;
 
-constexpr Color clBlack = 0x000000;
-constexpr Color clWhite = 0xFFFFFF;
-constexpr Color clSystemColor = 0x80000000;
-constexpr Color clBtnFace = clSystemColor | 15;
-constexpr Color clWindowText = clSystemColor | 8;
-constexpr Color clWindow = clSystemColor | 5;
+constexpr Color kBlack = 0x000000;
+constexpr Color kWhite = 0xFFFFFF;
+constexpr Color kSystemColorFlag = 0x80000000;
+constexpr Color kButtonFace = kSystemColorFlag | 15;       // COLOR_BTNFACE
+constexpr Color kWindowText = kSystemColorFlag | 8;        // COLOR_WINDOWTEXT
+constexpr Color kWindowBackground = kSystemColorFlag | 5;  // COLOR_WINDOW
 
-constexpr bool is_system_color(Color c) { return (c & clSystemColor) != 0; }
+constexpr bool is_system_color(Color c) { return (c & kSystemColorFlag) != 0; }
 constexpr int system_color_index(Color c) { return static_cast<int>(c & 0xFF); }
 
 constexpr std::uint8_t red_of(Color c) { return static_cast<std::uint8_t>(c); }
@@ -73,7 +73,7 @@ enum class MouseButton { left, right, middle, extra };
 struct FontSpec {
   std::string name = "MS Sans Serif";
   int height = -11;  // pixels: negative is the character height, positive the cell height
-  Color color = clWindowText;
+  Color color = kWindowText;
   friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 

@@ -31,7 +31,9 @@ void WindowedControl::set_tab_stop(bool tab_stop) {
 }
 
 void WindowedControl::set_focus() {
-  if (child_ != 0) services().set_focus(child_);
+  if (child_ == 0) return;
+  parent()->remember_focus(*this);
+  services().set_focus(child_);
 }
 
 bool WindowedControl::focused() const { return child_ != 0 && services().has_focus(child_); }

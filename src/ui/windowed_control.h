@@ -1,4 +1,4 @@
-// TWinControl: a control with a native child window of its own on its parent form.
+// The windowed control: a control with a native child window of its own on its parent form.
 #pragma once
 
 #include "ui/backend_controls.h"
@@ -7,7 +7,7 @@
 namespace ui {
 
 // The child window exists while the control has a parent; it follows the control's bounds,
-// visibility, font and hint (shown as a tooltip while ShowHint is on). Notifications of the child
+// visibility, font and hint (shown as a tooltip while show_hint() is on). Notifications of the child
 // come back through the ChildSink calls, which a kind of control overrides.
 class WindowedControl : public Control, protected ChildSink {
  public:
@@ -19,6 +19,8 @@ class WindowedControl : public Control, protected ChildSink {
 
   bool tab_stop() const { return tab_stop_; }
   void set_tab_stop(bool tab_stop);
+  // Gives the control the keyboard focus now if its form is the active window, and whenever the
+  // form is activated from now on.
   void set_focus();
   bool focused() const;
 
@@ -27,8 +29,8 @@ class WindowedControl : public Control, protected ChildSink {
   // The child window was made: the control gives it its own state (range, entries, ...).
   virtual void child_created() {}
 
-  void on_scroll(ScrollCode, int) override {}
-  void on_selection_change(int) override {}
+  void scroll_event(ScrollCode, int) override {}
+  void selection_change_event(int) override {}
 
   void bounds_changed() override;
   void visibility_changed() override;

@@ -688,8 +688,8 @@ TEST(RingButtonProperties, construction_gives_the_defaults) {
   EXPECT_EQ(button.resting_ring_color(), 0xF0CAA6u);
   EXPECT_EQ(button.hover_ring_color(), 0x50C0FAu);
   EXPECT_EQ(button.pressed_face_color(), 0xDAE1E2u);
-  EXPECT_EQ(button.face_color(), ui::clBtnFace);
-  EXPECT_EQ(button.font().color(), ui::clBlack);
+  EXPECT_EQ(button.face_color(), ui::kButtonFace);
+  EXPECT_EQ(button.font().color(), ui::kBlack);
   EXPECT_EQ(button.shadow_darkening_percent(), 25);
   EXPECT_TRUE(button.shadow_on_hover());
   EXPECT_TRUE(button.visible());

@@ -81,7 +81,7 @@ class SmallButton : public testing::Test {
 TEST_F(SmallButton, resting_look_matches_its_picture) {
   expect_look(
       desk, picture(Column::resting),
-      {{'K', ui::clBlack}, {'N', 0xF0CAA6}, {'F', resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+      {{'K', ui::kBlack}, {'N', 0xF0CAA6}, {'F', resolved(desk, ui::kButtonFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, hovered_look_matches_its_picture_in_the_hovered_ring_colour) {
@@ -90,7 +90,7 @@ TEST_F(SmallButton, hovered_look_matches_its_picture_in_the_hovered_ring_colour)
   ASSERT_EQ(desk.button.look(), ButtonLook::hovered);
   expect_look(
       desk, picture(Column::resting),
-      {{'K', ui::clBlack}, {'N', 0x50C0FA}, {'F', resolved(desk, ui::clBtnFace)}, {'.', ButtonDesk::kBackground}});
+      {{'K', ui::kBlack}, {'N', 0x50C0FA}, {'F', resolved(desk, ui::kButtonFace)}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, pressed_look_matches_its_picture_and_shows_the_background_where_the_ring_was) {
@@ -100,24 +100,24 @@ TEST_F(SmallButton, pressed_look_matches_its_picture_and_shows_the_background_wh
   desk.pump();
   ASSERT_EQ(desk.button.look(), ButtonLook::pressed);
   expect_look(desk, picture(Column::pressed),
-              {{'K', ui::clBlack}, {'T', ui::rgb(181, 180, 174)}, {'P', 0xDAE1E2}, {'.', ButtonDesk::kBackground}});
+              {{'K', ui::kBlack}, {'T', ui::rgb(181, 180, 174)}, {'P', 0xDAE1E2}, {'.', ButtonDesk::kBackground}});
 }
 
 TEST_F(SmallButton, pressed_look_of_a_system_colour_pressed_face_tints_its_low_bytes_as_stored) {
-  desk.button.set_pressed_face_color(ui::clBtnFace);
+  desk.button.set_pressed_face_color(ui::kButtonFace);
   desk.desktop.move_mouse(desk.on_button(10, 5));
   desk.desktop.mouse_down(MouseButton::left);
   desk.pump();
   expect_look(desk, picture(Column::pressed),
-              {{'K', ui::clBlack},
+              {{'K', ui::kBlack},
                {'T', ui::rgb(12, 0, 0)},
-               {'P', resolved(desk, ui::clBtnFace)},
+               {'P', resolved(desk, ui::kButtonFace)},
                {'.', ButtonDesk::kBackground}});
 }
 
 TEST(RingButtonPaint, pressed_tint_is_each_low_byte_times_0_8_rounded) {
   EXPECT_EQ(controls::pressed_tint(0xDAE1E2), ui::rgb(181, 180, 174));
-  EXPECT_EQ(controls::pressed_tint(ui::clBtnFace), ui::rgb(12, 0, 0));
+  EXPECT_EQ(controls::pressed_tint(ui::kButtonFace), ui::rgb(12, 0, 0));
   EXPECT_EQ(controls::pressed_tint(0xFFFFFF), ui::rgb(204, 204, 204));
   EXPECT_EQ(controls::pressed_tint(0x030201), ui::rgb(1, 2, 2));  // 0.8, 1.6, 2.4
   EXPECT_EQ(controls::pressed_tint(0), 0u);
@@ -195,13 +195,13 @@ TEST(RingButtonCaption, sits_where_the_font_height_and_text_width_put_it) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "font height " << c.font_height << ", look " << controls::name_of(c.look));
     ButtonDesk desk;
-    const ui::FontSpec font{"MS Sans Serif", c.font_height, ui::clBlack};
+    const ui::FontSpec font{"MS Sans Serif", c.font_height, ui::kBlack};
     ASSERT_EQ(sim::text_extent("Call", font).width, 20);
     desk.button.set_font(font);
     desk.button.set_caption("Call");
     desk.pump();
     show(desk, c.look);
-    EXPECT_EQ(pixels_of_color(desk, ui::clBlack), glyph_pixels("Call", font, c.x, c.y));
+    EXPECT_EQ(pixels_of_color(desk, ui::kBlack), glyph_pixels("Call", font, c.x, c.y));
   }
 }
 
@@ -211,9 +211,9 @@ TEST(RingButtonCaption, text_cell_background_is_the_face_colour_of_the_look) {
   desk.button.set_pressed_face_color(0x0000FF);
   desk.button.set_caption("Call");
   desk.pump();
-  EXPECT_EQ(pixels_of_color(desk, 0x00FF00).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u);
+  EXPECT_EQ(pixels_of_color(desk, 0x00FF00).size() + pixels_of_color(desk, ui::kBlack).size(), 69u * 19u);
   show(desk, ButtonLook::pressed);
-  EXPECT_EQ(pixels_of_color(desk, 0x0000FF).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u);
+  EXPECT_EQ(pixels_of_color(desk, 0x0000FF).size() + pixels_of_color(desk, ui::kBlack).size(), 69u * 19u);
 }
 
 // --- The caption shadow ----------------------------------------------------------------------
@@ -229,12 +229,12 @@ TEST(RingButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hove
   const ShadowCase cases[] = {
       {"the dialog's face at 25%", 0xD8E9EC, 25, ui::rgb(177, 175, 162)},
       {"a byte of 5 at 30%", ui::rgb(5, 200, 100), 30, ui::rgb(3, 140, 70)},
-      {"100% is black", 0xD8E9EC, 100, ui::clBlack},
+      {"100% is black", 0xD8E9EC, 100, ui::kBlack},
   };
   for (const ShadowCase& c : cases) {
     SCOPED_TRACE(c.name);
     ButtonDesk desk;
-    const ui::FontSpec font{"MS Sans Serif", -11, ui::clBlack};
+    const ui::FontSpec font{"MS Sans Serif", -11, ui::kBlack};
     desk.button.set_font(font);
     desk.button.set_caption("Ok");
     desk.button.set_face_color(c.face);
@@ -247,12 +247,12 @@ TEST(RingButtonShadow, darkens_the_face_diagonally_below_each_stroke_of_the_hove
     ASSERT_FALSE(shadow.empty());
     Points expected_black = glyphs;
     Points expected_shadow = shadow;
-    if (c.shadow == ui::clBlack) {
+    if (c.shadow == ui::kBlack) {
       expected_black.insert(shadow.begin(), shadow.end());
       expected_shadow.clear();
     }
-    EXPECT_EQ(pixels_of_color(desk, ui::clBlack), expected_black);
-    EXPECT_EQ(pixels_of_color(desk, c.shadow == ui::clBlack ? 0x010203 : c.shadow), expected_shadow);
+    EXPECT_EQ(pixels_of_color(desk, ui::kBlack), expected_black);
+    EXPECT_EQ(pixels_of_color(desk, c.shadow == ui::kBlack ? 0x010203 : c.shadow), expected_shadow);
     // Everything else on the face keeps the face colour.
     EXPECT_EQ(pixels_of_color(desk, c.face).size(), 69u * 19u - glyphs.size() - shadow.size());
   }
@@ -272,20 +272,20 @@ TEST(RingButtonShadow, is_not_drawn_at_rest_pressed_or_when_switched_off) {
     desk.pump();
     show(desk, c.look);
     const ui::Color face = c.look == ButtonLook::pressed ? desk.button.pressed_face_color() : ui::Color{0xD8E9EC};
-    EXPECT_EQ(pixels_of_color(desk, face).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u)
+    EXPECT_EQ(pixels_of_color(desk, face).size() + pixels_of_color(desk, ui::kBlack).size(), 69u * 19u)
         << "look " << controls::name_of(c.look);
   }
 }
 
 TEST(RingButtonShadow, a_system_colour_font_never_matches_a_pixel_so_no_shadow_falls) {
   ButtonDesk desk;
-  desk.button.set_font({"MS Sans Serif", -11, ui::clWindowText});  // resolves to black on this desktop
+  desk.button.set_font({"MS Sans Serif", -11, ui::kWindowText});  // resolves to black on this desktop
   desk.button.set_caption("Ok");
   desk.button.set_face_color(0xD8E9EC);
   desk.pump();
   show(desk, ButtonLook::hovered);
-  EXPECT_EQ(pixels_of_color(desk, ui::clBlack), glyph_pixels("Ok", desk.button.font().description(), 32, 6));
-  EXPECT_EQ(pixels_of_color(desk, 0xD8E9EC).size() + pixels_of_color(desk, ui::clBlack).size(), 69u * 19u);
+  EXPECT_EQ(pixels_of_color(desk, ui::kBlack), glyph_pixels("Ok", desk.button.font().description(), 32, 6));
+  EXPECT_EQ(pixels_of_color(desk, 0xD8E9EC).size() + pixels_of_color(desk, ui::kBlack).size(), 69u * 19u);
 }
 
 // A surface that notes every access, for seeing what the button reads and where it writes.
@@ -380,7 +380,7 @@ TEST(RingButtonShadow, caption_wider_than_the_button_reads_outside_as_FFFFFFFF_a
   ui::Application application(desktop);
   RingButton button(application, nullptr);
   // A cell of 4 rows over rows 2..5; the scan box spans x -8..28 and rows 3..7.
-  button.set_font({"MS Sans Serif", 4, ui::clBlack});
+  button.set_font({"MS Sans Serif", 4, ui::kBlack});
   button.set_caption("WWWWWW");
   ASSERT_EQ(sim::text_extent("WWWWWW", button.font().description()).width, 36);
   CountingSurface surface(40, 30, kSurroundings);

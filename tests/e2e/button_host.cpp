@@ -1,7 +1,7 @@
 // A Windows program with one form and one RingButton on it, for the end-to-end tests of the button.
 // The form's client area is 200 x 100 at a frame position of (100, 100), coloured $563412; the
 // button is the dialog's kind (75 x 25, face $D8E9EC, caption "Ok" in MS Sans Serif of height
-// -11) at (40, 30) of the client area. Each OnClick shows the number of clicks so far in the
+// -11) at (40, 30) of the client area. Each on_click shows the number of clicks so far in the
 // form's caption ("Ring button host, clicks: 2"); the program ends when its window is closed, with
 // that number as its exit status.
 #include <windows.h>
@@ -27,7 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   controls::RingButton button(application, &form);
   button.set_parent(&form);
   button.set_bounds(40, 30, 75, 25);
-  button.set_font({"MS Sans Serif", -11, ui::clBlack});
+  button.set_font({"MS Sans Serif", -11, ui::kBlack});
   button.set_caption("Ok");
   button.set_face_color(0xD8E9EC);
   int clicks = 0;

@@ -16,7 +16,7 @@ TEST(FrameBitmap, a_fresh_frame_is_550_by_340_at_24_bits_and_all_black) {
   InitialiseFrameBitmap(frame);
   ASSERT_EQ(frame.width(), 550);
   ASSERT_EQ(frame.height(), 340);
-  EXPECT_EQ(frame.pixel_format(), ui::PixelFormat::pf24bit);
+  EXPECT_EQ(frame.pixel_format(), ui::PixelFormat::bgr24);
   for (std::uint8_t byte : render_test::Bytes(frame)) ASSERT_EQ(byte, 0);
 }
 

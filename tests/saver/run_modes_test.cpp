@@ -174,8 +174,8 @@ TEST(RunModes, the_saver_form_covers_the_screen_black_borderless_and_on_top) {
   EXPECT_EQ(seen->frame, (ui::Rect{0, 0, 800, 600}));
   EXPECT_EQ(seen->style.border, ui::BorderStyle::none);
   EXPECT_TRUE(seen->style.topmost);
-  EXPECT_EQ(seen->pixel({0, 0}), ui::clBlack);
-  EXPECT_EQ(seen->pixel({799, 599}), ui::clBlack);
+  EXPECT_EQ(seen->pixel({0, 0}), ui::kBlack);
+  EXPECT_EQ(seen->pixel({799, 599}), ui::kBlack);
 }
 
 // The dialog writes its position around freeing the frame; the saver writes none.

@@ -28,7 +28,7 @@ std::vector<ui::Color> expected_screen(render::Style style, int ticks, ui::Size 
   state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
   for (int i = 0; i < ticks; ++i) render::RasteriseFrame(frame, state, style);
   std::vector<ui::Color> screen(static_cast<std::size_t>(client.width) * static_cast<std::size_t>(client.height),
-                                ui::clBlack);
+                                ui::kBlack);
   for (int y = 0; y < render::kFrameHeight; ++y) {
     const std::uint8_t* row = frame.scan_line(y);
     for (int x = 0; x < render::kFrameWidth; ++x) {

@@ -14,10 +14,10 @@ constexpr int kDefault = 55;
 
 struct Spelling {
   std::string text;
-  std::optional<int> value;  // nothing: the text is refused and StrToIntDef gives the default
+  std::optional<int> value;  // nothing: the text is refused and parse_integer_or gives the default
 };
 
-// Every row is also checked through StrToInt, which must raise exactly where the default is given.
+// Every row is also checked through parse_integer_or_throw, which must raise exactly where the default is given.
 const Spelling kSpellings[] = {
     // plain decimal
     {"0", 0},
@@ -94,25 +94,25 @@ const Spelling kSpellings[] = {
 TEST(Convert, spellings_give_their_value_or_the_default) {
   for (const auto& row : kSpellings) {
     SCOPED_TRACE("text \"" + row.text + "\"");
-    EXPECT_EQ(ui::StrToIntDef(row.text, kDefault), row.value.value_or(kDefault));
-    EXPECT_EQ(ui::ParseInt(row.text), row.value);
+    EXPECT_EQ(ui::parse_integer_or(row.text, kDefault), row.value.value_or(kDefault));
+    EXPECT_EQ(ui::parse_integer(row.text), row.value);
     if (row.value) {
-      EXPECT_EQ(ui::StrToInt(row.text), *row.value);
+      EXPECT_EQ(ui::parse_integer_or_throw(row.text), *row.value);
     } else {
-      EXPECT_THROW(ui::StrToInt(row.text), ui::Error);
+      EXPECT_THROW(ui::parse_integer_or_throw(row.text), ui::Error);
     }
   }
 }
 
 TEST(Convert, refused_text_gives_whatever_default_is_asked_for) {
-  EXPECT_EQ(ui::StrToIntDef("abc", 300), 300);
-  EXPECT_EQ(ui::StrToIntDef("abc", -1), -1);
-  EXPECT_EQ(ui::StrToIntDef("", INT_MIN), INT_MIN);
+  EXPECT_EQ(ui::parse_integer_or("abc", 300), 300);
+  EXPECT_EQ(ui::parse_integer_or("abc", -1), -1);
+  EXPECT_EQ(ui::parse_integer_or("", INT_MIN), INT_MIN);
 }
 
 TEST(Convert, str_to_int_error_names_the_text) {
   try {
-    ui::StrToInt("abc");
+    ui::parse_integer_or_throw("abc");
     FAIL() << "no error raised";
   } catch (const ui::Error& error) {
     EXPECT_STREQ(error.what(), "'abc' is not a valid integer value");
@@ -135,8 +135,8 @@ TEST(Convert, int_to_str_is_plain_decimal) {
       {-1, "-1"},
   };
   for (const auto& row : rows) {
-    EXPECT_EQ(ui::IntToStr(row.value), row.text);
-    EXPECT_EQ(ui::StrToInt(ui::IntToStr(row.value)), row.value);
+    EXPECT_EQ(ui::decimal_text(row.value), row.text);
+    EXPECT_EQ(ui::parse_integer_or_throw(ui::decimal_text(row.value)), row.value);
   }
 }
 

@@ -42,7 +42,7 @@ struct Selector {
 
   Selector() {
     box.set_parent(&form);
-    box.OnClick = [this](ui::Component*) { ++clicks; };
+    box.on_click = [this](ui::Component*) { ++clicks; };
   }
   const sim::Child& child() { return desktop.controls().child(box.handle()); }
 };

@@ -1,13 +1,18 @@
-// The form's hold on the controls placed on it.
+// The form: its hold on the controls placed on it, the area it covers when maximized, the keyboard
+// focus among its windowed controls, and the enter and leave step of its windowless controls.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/graphic_control.h"
+#include "ui/scroll_bar.h"
 #include "ui/sim/desktop.h"
+#include "ui/timer.h"
 
 namespace {
 
@@ -26,6 +31,197 @@ TEST(Form, a_form_destroyed_before_its_controls_leaves_each_of_them_without_a_pa
   EXPECT_EQ(first->parent(), nullptr);
   EXPECT_EQ(second->parent(), nullptr);
   EXPECT_EQ(third->parent(), nullptr);
+}
+
+// --- Maximized -----------------------------------------------------------------------------------
+
+// The simulated taskbar lies along the bottom 30 rows of the 1024 x 768 screen.
+TEST(Form, a_maximized_form_covers_the_whole_monitor_without_a_border_and_the_work_area_with_one) {
+  struct Case {
+    ui::BorderStyle border;
+    ui::Rect frame;
+    ui::Rect client;  // screen coordinates
+  };
+  const Case cases[] = {
+      {ui::BorderStyle::none, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+      {ui::BorderStyle::single, {-3, -3, 1027, 741}, {0, 19, 1024, 738}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.border == ui::BorderStyle::none ? "no border" : "single border");
+    sim::Desktop desktop;
+    ui::Application application(desktop);
+    ui::Form& form = application.create_form<ui::Form>();
+    form.set_window_state(ui::WindowState::maximized);
+    form.set_border_style(c.border);
+    form.show();
+    const sim::Window& window = *desktop.window(form.handle());
+    EXPECT_EQ(window.frame, c.frame);
+    const ui::Rect client{window.client_origin.x, window.client_origin.y, window.client_origin.x + window.client.width,
+                          window.client_origin.y + window.client.height};
+    EXPECT_EQ(client, c.client);
+  }
+}
+
+// --- Keyboard focus -------------------------------------------------------------------------------
+
+// A form with three scroll bars in this tab order, and a second form that takes the activation
+// from it.
+struct FocusDesk {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>();
+  ui::Form& other = application.create_form<ui::Form>();
+  std::optional<ui::ScrollBar> first, second, third;
+
+  FocusDesk() {
+    for (auto* bar : {&first, &second, &third}) {
+      bar->emplace(application, &form);
+      (*bar)->set_parent(&form);
+    }
+  }
+  // The bar with the keyboard focus: 1, 2 or 3, or 0 for none.
+  int focused() const {
+    int number = 0;
+    for (const auto* bar : {&first, &second, &third}) {
+      ++number;
+      if (bar->has_value() && (*bar)->focused()) return number;
+    }
+    return 0;
+  }
+  void tab() {
+    desktop.key_down(ui::kVkTab);
+    application.process_messages();
+  }
+};
+
+TEST(FormFocus, an_activated_form_gives_the_focus_to_its_first_visible_tab_stop) {
+  FocusDesk desk;
+  desk.first->set_visible(false);
+  desk.second->set_tab_stop(false);
+  desk.form.show();
+  EXPECT_EQ(desk.focused(), 3);
+}
+
+TEST(FormFocus, the_control_that_had_the_focus_gets_it_back_when_the_form_is_activated_again) {
+  FocusDesk desk;
+  desk.form.show();
+  EXPECT_EQ(desk.focused(), 1);
+  desk.tab();
+  EXPECT_EQ(desk.focused(), 2);
+  desk.other.show();
+  EXPECT_EQ(desk.focused(), 0) << "the focus went with the activation";
+  desk.form.show();
+  EXPECT_EQ(desk.focused(), 2);
+}
+
+TEST(FormFocus, a_remembered_control_that_is_hidden_or_gone_gives_way_to_the_first_visible_tab_stop) {
+  for (const bool gone : {false, true}) {
+    SCOPED_TRACE(gone ? "gone" : "hidden");
+    FocusDesk desk;
+    desk.form.show();
+    desk.tab();
+    desk.tab();
+    ASSERT_EQ(desk.focused(), 3);
+    desk.other.show();
+    if (gone) {
+      desk.third.reset();
+    } else {
+      desk.third->set_visible(false);
+    }
+    desk.first->set_visible(false);
+    desk.form.show();
+    EXPECT_EQ(desk.focused(), 2);
+  }
+}
+
+TEST(FormFocus, a_control_the_program_focuses_while_its_form_is_inactive_gets_the_focus_on_activation) {
+  FocusDesk desk;
+  desk.form.show();
+  desk.other.show();
+  desk.third->set_focus();
+  EXPECT_EQ(desk.focused(), 0) << "an inactive form takes no focus";
+  desk.form.show();
+  EXPECT_EQ(desk.focused(), 3);
+  desk.second->set_focus();
+  EXPECT_EQ(desk.focused(), 2) << "on an active form the focus moves at once";
+}
+
+// --- Enter and leave --------------------------------------------------------------------------
+
+// A windowless control that notes what it hears of the cursor.
+class Hoverable : public ui::GraphicControl {
+ public:
+  using GraphicControl::GraphicControl;
+  std::vector<std::string> heard;
+
+ private:
+  void mouse_enter() override { heard.push_back("enter"); }
+  void mouse_leave() override { heard.push_back("leave"); }
+};
+
+std::size_t cursor_queries(const sim::Journal& journal) {
+  return journal.calls({"GetCursorPos", "WindowFromPoint", "ScreenToClient"}).size();
+}
+
+// The message loop runs the step after every message; with nothing in sight that could be entered,
+// it asks the system nothing. The cursor rests on the control throughout.
+TEST(FormEnterAndLeave, the_step_asks_for_the_cursor_only_while_a_windowless_control_is_visible) {
+  enum class Control { hidden, hidden_beside_a_visible_scroll_bar, visible };
+  struct Case {
+    Control control;
+    bool asks;
+  };
+  const Case cases[] = {
+      {Control::hidden, false},
+      {Control::hidden_beside_a_visible_scroll_bar, false},
+      {Control::visible, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.control));
+    sim::Desktop desktop;
+    ui::Application application(desktop);
+    ui::Form& form = application.create_form<ui::Form>();
+    form.set_client_size(200, 100);
+    Hoverable control(application, &form);
+    control.set_parent(&form);
+    control.set_bounds(10, 10, 50, 20);
+    control.set_visible(c.control == Control::visible);
+    ui::ScrollBar bar(application, &form);
+    bar.set_parent(&form);
+    bar.set_visible(c.control == Control::hidden_beside_a_visible_scroll_bar);
+    ui::Timer timer(application, &form);
+    timer.set_interval(55);
+    timer.set_on_timer([](ui::Component*) {});
+    desktop.set_cursor_pos(form.client_to_screen({20, 20}));
+    desktop.journal().clear();
+    desktop.at(300, [&] { application.terminate(); });
+    application.run();
+    if (c.asks) {
+      EXPECT_GT(cursor_queries(desktop.journal()), 0u);
+    } else {
+      EXPECT_EQ(cursor_queries(desktop.journal()), 0u);
+    }
+  }
+}
+
+TEST(FormEnterAndLeave, a_hovered_control_that_is_hidden_hears_its_leave_and_then_the_system_is_asked_nothing) {
+  sim::Desktop desktop;
+  ui::Application application(desktop);
+  ui::Form& form = application.create_form<ui::Form>();
+  form.set_client_size(200, 100);
+  Hoverable control(application, &form);
+  control.set_parent(&form);
+  control.set_bounds(10, 10, 50, 20);
+  form.show();
+  desktop.set_cursor_pos(form.client_to_screen({20, 20}));
+  form.update_mouse_control();
+  ASSERT_EQ(control.heard, (std::vector<std::string>{"enter"}));
+  control.set_visible(false);
+  desktop.journal().clear();
+  form.update_mouse_control();
+  form.update_mouse_control();
+  EXPECT_EQ(control.heard, (std::vector<std::string>{"enter", "leave"}));
+  EXPECT_EQ(cursor_queries(desktop.journal()), 0u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ TEST(Label, grows_and_shrinks_with_its_text_in_the_parents_font) {
   sim::Desktop desktop;
   ui::Application application{desktop};
   ui::Form& form = application.create_form<ui::Form>();
-  form.font().assign({"MS Sans Serif", -20, ui::clWindowText});
+  form.font().assign({"MS Sans Serif", -20, ui::kWindowText});
   ui::Label label{application, &form};
   label.set_parent(&form);
   label.set_bounds(8, 32, 32, 13);
@@ -52,7 +52,7 @@ TEST(Label, draws_its_text_on_the_forms_colour) {
       const bool inside = label.bounds().contains({x, y});
       if (pixel == 0x00D8E9EC) continue;
       EXPECT_TRUE(inside) << "ink outside the label at " << x << ", " << y;
-      EXPECT_EQ(pixel, 0u) << "the text is drawn in clWindowText";
+      EXPECT_EQ(pixel, 0u) << "the text is drawn in the window text colour";
       ++ink;
     }
   }

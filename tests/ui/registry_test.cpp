@@ -33,19 +33,19 @@ class RegistryAccessor : public ::testing::Test {
 
 TEST_F(RegistryAccessor, fresh_accessor_has_current_user_root_full_access_and_no_key) {
   ui::Registry reg(registry);
-  EXPECT_EQ(reg.RootKey(), ui::kHkeyCurrentUser);
-  EXPECT_EQ(reg.Access(), ui::kKeyAllAccess);
-  EXPECT_EQ(reg.CurrentKey(), 0u);
+  EXPECT_EQ(reg.root_key(), ui::kHkeyCurrentUser);
+  EXPECT_EQ(reg.access(), ui::kKeyAllAccess);
+  EXPECT_EQ(reg.current_key(), 0u);
   EXPECT_TRUE(journal.entries().empty());
 }
 
 TEST_F(RegistryAccessor, open_with_leading_backslash_creates_the_key_below_the_root) {
   {
     ui::Registry reg(registry);
-    reg.SetRootKey(ui::kHkeyCurrentUser);
-    EXPECT_TRUE(reg.OpenKey("\\Zavirok", true));
+    reg.set_root_key(ui::kHkeyCurrentUser);
+    EXPECT_TRUE(reg.open_key("\\Zavirok", true));
     EXPECT_EQ(registry.open_key_count(), 1u);
-    reg.CloseKey();
+    reg.close_key();
     EXPECT_EQ(registry.open_key_count(), 0u);
   }
   EXPECT_TRUE(registry.has_key(kKey));
@@ -58,46 +58,46 @@ TEST_F(RegistryAccessor, open_with_leading_backslash_creates_the_key_below_the_r
 TEST_F(RegistryAccessor, key_names_compare_without_letter_case) {
   registry.set_string("HKEY_CURRENT_USER\\ZAVIROK", "ZAVIROK_X", "17");
   ui::Registry reg(registry);
-  ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
-  EXPECT_EQ(reg.ReadString("Zavirok_x"), "17");
+  ASSERT_TRUE(reg.open_key("\\Zavirok", true));
+  EXPECT_EQ(reg.read_string("Zavirok_x"), "17");
 }
 
 TEST_F(RegistryAccessor, path_without_backslash_is_below_the_open_key) {
   ui::Registry reg(registry);
-  ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
-  ASSERT_TRUE(reg.OpenKey("Inner", true));
+  ASSERT_TRUE(reg.open_key("\\Zavirok", true));
+  ASSERT_TRUE(reg.open_key("Inner", true));
   EXPECT_TRUE(registry.has_key("HKEY_CURRENT_USER\\Zavirok\\Inner"));
   EXPECT_EQ(registry.open_key_count(), 1u) << "the new key replaces the open one";
-  ASSERT_TRUE(reg.OpenKey("\\Other", true));
+  ASSERT_TRUE(reg.open_key("\\Other", true));
   EXPECT_TRUE(registry.has_key("HKEY_CURRENT_USER\\Other"));
   EXPECT_EQ(registry.open_key_count(), 1u);
 }
 
 TEST_F(RegistryAccessor, set_root_key_closes_the_open_key) {
   ui::Registry reg(registry);
-  ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
-  reg.SetRootKey(ui::kHkeyCurrentUser);
+  ASSERT_TRUE(reg.open_key("\\Zavirok", true));
+  reg.set_root_key(ui::kHkeyCurrentUser);
   EXPECT_EQ(registry.open_key_count(), 0u);
-  EXPECT_EQ(reg.CurrentKey(), 0u);
+  EXPECT_EQ(reg.current_key(), 0u);
 }
 
 TEST_F(RegistryAccessor, plain_open_does_not_create) {
   ui::Registry reg(registry);
-  EXPECT_FALSE(reg.OpenKey("\\Zavirok", false));
+  EXPECT_FALSE(reg.open_key("\\Zavirok", false));
   EXPECT_FALSE(registry.has_key(kKey));
   registry.add_key(kKey);
-  EXPECT_TRUE(reg.OpenKey("\\Zavirok", false));
+  EXPECT_TRUE(reg.open_key("\\Zavirok", false));
 }
 
 TEST_F(RegistryAccessor, key_that_cannot_be_opened_leaves_no_key_open) {
   registry.deny_key(kKey);
   ui::Registry reg(registry);
-  EXPECT_FALSE(reg.OpenKey("\\Zavirok", true));
+  EXPECT_FALSE(reg.open_key("\\Zavirok", true));
   EXPECT_FALSE(registry.has_key(kKey));
-  EXPECT_EQ(reg.CurrentKey(), 0u);
+  EXPECT_EQ(reg.current_key(), 0u);
   EXPECT_EQ(registry.open_key_count(), 0u);
-  EXPECT_EQ(reg.ReadString("Zavirok_x"), "");
-  EXPECT_EQ(error_text([&] { reg.WriteString("Zavirok_x", "1"); }), "Failed to set data for 'Zavirok_x'");
+  EXPECT_EQ(reg.read_string("Zavirok_x"), "");
+  EXPECT_EQ(error_text([&] { reg.write_string("Zavirok_x", "1"); }), "Failed to set data for 'Zavirok_x'");
   EXPECT_EQ(journal.count("RegQueryValueExA"), 0u);
   EXPECT_EQ(journal.count("RegSetValueExA"), 0u);
 }
@@ -106,7 +106,7 @@ TEST_F(RegistryAccessor, read_only_key_refuses_full_access) {
   registry.add_key(kKey);
   registry.make_read_only(kKey);
   ui::Registry reg(registry);
-  EXPECT_FALSE(reg.OpenKey("\\Zavirok", true));
+  EXPECT_FALSE(reg.open_key("\\Zavirok", true));
   EXPECT_EQ(registry.open_key_count(), 0u);
 }
 
@@ -142,16 +142,16 @@ TEST_F(RegistryAccessor, read_string_by_type_and_data) {
     if (row.stored) case_registry.set_value(kKey, "Zavirok_speed", row.stored->type, row.stored->data);
     {
       ui::Registry reg(case_registry);
-      ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
+      ASSERT_TRUE(reg.open_key("\\Zavirok", true));
       if (row.fails) {
         try {
-          reg.ReadString("Zavirok_speed");
+          reg.read_string("Zavirok_speed");
           ADD_FAILURE() << "no error";
         } catch (const ui::Error& error) {
           EXPECT_STREQ(error.what(), "Invalid data type for 'Zavirok_speed'");
         }
       } else {
-        EXPECT_EQ(reg.ReadString("Zavirok_speed"), row.text);
+        EXPECT_EQ(reg.read_string("Zavirok_speed"), row.text);
       }
     }
     EXPECT_EQ(case_registry.open_key_count(), 0u) << "the accessor closed its key also after a failure";
@@ -161,9 +161,9 @@ TEST_F(RegistryAccessor, read_string_by_type_and_data) {
 TEST_F(RegistryAccessor, write_string_stores_reg_sz_with_one_nul_replacing_any_type) {
   registry.set_dword(kKey, "Zavirok_speed", 55);
   ui::Registry reg(registry);
-  ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
-  reg.WriteString("Zavirok_speed", "-15");
-  reg.WriteString("Zavirok_tip", "");
+  ASSERT_TRUE(reg.open_key("\\Zavirok", true));
+  reg.write_string("Zavirok_speed", "-15");
+  reg.write_string("Zavirok_tip", "");
   EXPECT_EQ(registry.value(kKey, "Zavirok_speed"), (sim::StoredValue{ui::kRegSz, {'-', '1', '5', 0}}));
   EXPECT_EQ(registry.value(kKey, "Zavirok_tip"), (sim::StoredValue{ui::kRegSz, {0}}));
 }
@@ -171,20 +171,20 @@ TEST_F(RegistryAccessor, write_string_stores_reg_sz_with_one_nul_replacing_any_t
 TEST_F(RegistryAccessor, refused_write_raises_with_the_value_name) {
   registry.fail_writes(ui::kErrorAccessDenied);
   ui::Registry reg(registry);
-  ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
-  EXPECT_EQ(error_text([&] { reg.WriteString("Zavirok_y", "5"); }), "Failed to set data for 'Zavirok_y'");
+  ASSERT_TRUE(reg.open_key("\\Zavirok", true));
+  EXPECT_EQ(error_text([&] { reg.write_string("Zavirok_y", "5"); }), "Failed to set data for 'Zavirok_y'");
   EXPECT_FALSE(registry.value(kKey, "Zavirok_y"));
 }
 
 TEST_F(RegistryAccessor, write_without_open_key_raises) {
   ui::Registry reg(registry);
-  EXPECT_EQ(error_text([&] { reg.WriteString("Zavirok_x", "5"); }), "Failed to set data for 'Zavirok_x'");
+  EXPECT_EQ(error_text([&] { reg.write_string("Zavirok_x", "5"); }), "Failed to set data for 'Zavirok_x'");
 }
 
 TEST_F(RegistryAccessor, destructor_closes_the_open_key) {
   {
     ui::Registry reg(registry);
-    ASSERT_TRUE(reg.OpenKey("\\Zavirok", true));
+    ASSERT_TRUE(reg.open_key("\\Zavirok", true));
   }
   EXPECT_EQ(registry.open_key_count(), 0u);
   EXPECT_EQ(journal.count("RegCloseKey"), 1u);

@@ -27,10 +27,10 @@ struct Bar {
     bar.set_position(position);
     bar.set_small_change(1);
     bar.set_large_change(10);
-    bar.OnScroll = [this](ui::Component*, ui::ScrollCode, int& to) {
+    bar.on_scroll = [this](ui::Component*, ui::ScrollCode, int& to) {
       events.push_back("scroll " + std::to_string(to));
     };
-    bar.OnChange = [this](ui::Component*) { events.push_back("change " + std::to_string(bar.position())); };
+    bar.on_change = [this](ui::Component*) { events.push_back("change " + std::to_string(bar.position())); };
   }
 };
 

@@ -8,14 +8,14 @@
 namespace sim {
 namespace {
 
-ui::FontSpec FontOfHeight(int height) {
+ui::FontSpec font_of_height(int height) {
   ui::FontSpec font;
   font.height = height;
   return font;
 }
 
 // The text's cell as a picture: '#' for a glyph pixel, '.' for the rest of the cell.
-std::vector<std::string> Picture(std::string_view text, const ui::FontSpec& font) {
+std::vector<std::string> picture(std::string_view text, const ui::FontSpec& font) {
   const ui::Size extent = text_extent(text, font);
   std::vector<std::string> rows(static_cast<std::size_t>(extent.height),
                                 std::string(static_cast<std::size_t>(extent.width), '.'));
@@ -33,13 +33,13 @@ TEST(SimFont, negative_height_adds_a_fifth_as_leading_and_positive_height_is_the
   };
   const Case cases[] = {{-11, 13}, {13, 13}, {-8, 9}, {-22, 26}, {25, 25}, {-4, 4}, {0, 0}};
   for (const Case& c : cases) {
-    EXPECT_EQ(cell_height(FontOfHeight(c.height)), c.cell) << "height " << c.height;
-    EXPECT_EQ(text_extent("Ok", FontOfHeight(c.height)).height, c.cell) << "height " << c.height;
+    EXPECT_EQ(cell_height(font_of_height(c.height)), c.cell) << "height " << c.height;
+    EXPECT_EQ(text_extent("Ok", font_of_height(c.height)).height, c.cell) << "height " << c.height;
   }
 }
 
 TEST(SimFont, extent_is_the_sum_of_the_advances_and_an_empty_text_keeps_the_cell_height) {
-  const ui::FontSpec font = FontOfHeight(-11);
+  const ui::FontSpec font = font_of_height(-11);
   EXPECT_EQ(text_extent("", font), (ui::Size{0, 13}));
   EXPECT_EQ(text_extent("Ok", font), (ui::Size{11, 13}));
   EXPECT_EQ(text_extent("Close", font), (ui::Size{28, 13}));
@@ -54,12 +54,12 @@ TEST(SimFont, ok_in_the_dialog_font_has_its_glyph_pixels_on_a_baseline_two_rows_
       "...........", "...........", "...........", "...........", ".###..#....", "#...#.#....", "#...#.#..#.",
       "#...#.#.#..", "#...#.##...", "#...#.#.#..", ".###..#..#.", "...........", "...........",
   };
-  EXPECT_EQ(Picture("Ok", FontOfHeight(-11)), expected);
+  EXPECT_EQ(picture("Ok", font_of_height(-11)), expected);
 }
 
 TEST(SimFont, a_cell_of_24_rows_draws_every_glyph_pixel_as_a_two_by_two_block) {
-  const std::vector<std::string> small = Picture("Ok", FontOfHeight(12));
-  const std::vector<std::string> large = Picture("Ok", FontOfHeight(24));
+  const std::vector<std::string> small = picture("Ok", font_of_height(12));
+  const std::vector<std::string> large = picture("Ok", font_of_height(24));
   ASSERT_EQ(large.size(), 24u);
   ASSERT_EQ(large[0].size(), 2 * small[0].size());
   for (std::size_t y = 0; y < large.size(); ++y) {
@@ -70,9 +70,9 @@ TEST(SimFont, a_cell_of_24_rows_draws_every_glyph_pixel_as_a_two_by_two_block) {
 }
 
 TEST(SimFont, glyphs_of_a_cell_lower_than_the_glyph_are_cut_to_the_cell) {
-  EXPECT_NO_FATAL_FAILURE(Picture("Close", FontOfHeight(5)));
+  EXPECT_NO_FATAL_FAILURE(picture("Close", font_of_height(5)));
   int pixels = 0;
-  for_each_glyph_pixel({0, 0}, "I", FontOfHeight(5), [&](int, int) { ++pixels; });
+  for_each_glyph_pixel({0, 0}, "I", font_of_height(5), [&](int, int) { ++pixels; });
   // The cell shows glyph rows 4 to 6 in its top three rows: two stem pixels and the foot's three.
   EXPECT_EQ(pixels, 1 + 1 + 3);
 }
@@ -80,8 +80,8 @@ TEST(SimFont, glyphs_of_a_cell_lower_than_the_glyph_are_cut_to_the_cell) {
 TEST(SimFont, glyph_pixels_follow_the_placement_of_the_cell) {
   std::vector<ui::Point> at_origin;
   std::vector<ui::Point> moved;
-  for_each_glyph_pixel({0, 0}, "Ab", FontOfHeight(-11), [&](int x, int y) { at_origin.push_back({x + 7, y - 3}); });
-  for_each_glyph_pixel({7, -3}, "Ab", FontOfHeight(-11), [&](int x, int y) { moved.push_back({x, y}); });
+  for_each_glyph_pixel({0, 0}, "Ab", font_of_height(-11), [&](int x, int y) { at_origin.push_back({x + 7, y - 3}); });
+  for_each_glyph_pixel({7, -3}, "Ab", font_of_height(-11), [&](int x, int y) { moved.push_back({x, y}); });
   EXPECT_FALSE(at_origin.empty());
   EXPECT_EQ(at_origin, moved);
 }

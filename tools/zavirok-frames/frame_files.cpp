@@ -23,7 +23,7 @@ FrameSequence::FrameSequence(const std::vector<render::Style>& styles, bool prev
     if (preview_) render::SetUpPreview(panel.frame, panel.state);
   }
   if (panels_.size() > 1) {
-    side_by_side_.set_pixel_format(ui::PixelFormat::pf24bit);
+    side_by_side_.set_pixel_format(ui::PixelFormat::bgr24);
     side_by_side_.set_width(width());
     side_by_side_.set_height(render::kFrameHeight);
   }

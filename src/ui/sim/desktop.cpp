@@ -216,12 +216,7 @@ void Desktop::key_down(int key) { post({Input::Kind::key, 0, cursor_, ui::MouseB
 
 void Desktop::close_window(ui::WindowHandle window) { post({Input::Kind::close, window, cursor_}); }
 
-void Desktop::activate_window(ui::WindowHandle window) {
-  if (Window* previous = find(focus_); previous != nullptr && focus_ != window && previous->sink != nullptr) {
-    previous->sink->on_deactivated(window);
-  }
-  focus_ = window;
-}
+void Desktop::activate_window(ui::WindowHandle window) { activate(window); }
 
 // Mouse input goes to the window holding the capture, else to the program's window under the
 // cursor; keys go to the window with the focus.
@@ -231,7 +226,7 @@ void Desktop::deliver(const Input& input) {
     case Input::Kind::move:
     case Input::Kind::down:
     case Input::Kind::up:
-      target = capture_ != 0 ? capture_ : window_at(input.screen);
+      target = capture_ != 0 ? capture_ : window_under(input.screen);
       break;
     case Input::Kind::key:
       target = focus_;
@@ -247,23 +242,23 @@ void Desktop::deliver(const Input& input) {
   const bool to_children = capture_ == 0;
   switch (input.kind) {
     case Input::Kind::move:
-      if (!(to_children && controls_->mouse_move(target, client))) w->sink->on_mouse_move(client);
+      if (!(to_children && controls_->mouse_move(target, client))) w->sink->mouse_move_event(client);
       break;
     case Input::Kind::down:
-      focus_ = target;
+      activate(target);
       if (!(to_children && controls_->mouse_down(target, input.button, client))) {
-        w->sink->on_mouse_down(input.button, client);
+        w->sink->mouse_down_event(input.button, client);
       }
       break;
     case Input::Kind::up:
       if (!(to_children && controls_->mouse_up(target, input.button, client)))
-        w->sink->on_mouse_up(input.button, client);
+        w->sink->mouse_up_event(input.button, client);
       break;
     case Input::Kind::key:
-      if (w->visible && !controls_->key_down(target, input.key)) w->sink->on_key_down(input.key);
+      if (w->visible && !controls_->key_down(target, input.key)) w->sink->key_down_event(input.key);
       break;
     case Input::Kind::close:
-      w->sink->on_close_request();
+      w->sink->close_request_event();
       break;
   }
 }
@@ -296,7 +291,7 @@ bool Desktop::dispatch_next() {
       w.invalid = {};
       w.paint_count += 1;
       WindowSurface surface(*this, handle, false);
-      w.sink->on_paint(surface, update);
+      w.sink->paint_event(surface, update);
       return true;
     }
   }
@@ -306,7 +301,7 @@ bool Desktop::dispatch_next() {
   }
   if (due != timers_.end()) {
     due->second.due = now_ + due->second.interval;
-    due->second.sink->on_timer();
+    due->second.sink->timer_event();
     return true;
   }
   return acted;
@@ -330,7 +325,7 @@ void Desktop::run_loop(ui::IdleSink& idle) {
   record("GetMessageA()");
   while (!quit_) {
     if (dispatch_next()) continue;
-    idle.on_idle();
+    idle.idle_event();
     if (quit_) break;
     if (dispatch_next()) continue;
     if (!advance_time()) {
@@ -465,6 +460,11 @@ int Desktop::show_cursor(bool show) {
   return cursor_count_;
 }
 
+ui::Point Desktop::cursor_pos() {
+  record("GetCursorPos() = " + std::to_string(cursor_.x) + ", " + std::to_string(cursor_.y));
+  return cursor_;
+}
+
 ui::WindowHandle Desktop::find_window(std::string_view class_name) {
   ui::WindowHandle found = 0;
   for (ui::WindowHandle handle : z_order_) {
@@ -524,7 +524,7 @@ ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::Window
   Window window;
   window.handle = next_handle_++;
   window.own = true;
-  window.class_name = "TForm1";
+  window.class_name = "TZavirokForm";  // as the Win32 backend registers it
   window.style = style;
   window.sink = &sink;
   const ui::WindowHandle handle = window.handle;
@@ -558,7 +558,7 @@ void Desktop::layout(Window& window, ui::Point position, ui::Size client) {
     window.pixels.assign(static_cast<std::size_t>(client.width) * static_cast<std::size_t>(client.height), 0);
   }
   window.invalid = {0, 0, client.width, client.height};
-  if (window.sink != nullptr) window.sink->on_moved(window.frame);
+  if (window.sink != nullptr) window.sink->move_event(window.frame);
 }
 
 void Desktop::set_style(ui::WindowHandle window, const ui::WindowStyle& style) {
@@ -579,9 +579,13 @@ ui::Point Desktop::client_to_screen(ui::WindowHandle window, ui::Point client) {
 
 ui::Point Desktop::screen_to_client(ui::WindowHandle window, ui::Point screen) {
   const Window& w = own_window(window);
-  return {screen.x - w.client_origin.x, screen.y - w.client_origin.y};
+  const ui::Point client{screen.x - w.client_origin.x, screen.y - w.client_origin.y};
+  record("ScreenToClient(" + hex(window) + ", " + std::to_string(screen.x) + ", " + std::to_string(screen.y) +
+         ") = " + std::to_string(client.x) + ", " + std::to_string(client.y));
+  return client;
 }
 
+// A maximized window fills the area its style names; a frame's border lies outside that area.
 void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   Window& w = own_window(window);
   record("ShowWindow(" + hex(window) + ", " + (state == ui::WindowState::maximized ? "SW_SHOWMAXIMIZED" : "SW_SHOW") +
@@ -591,13 +595,34 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
     const bool framed = w.style.border == ui::BorderStyle::single;
     const int border = framed ? kBorder : 0;
     const int caption = framed ? kCaption : 0;
-    layout(w, {-border, -border}, {current_mode_.width, current_mode_.height - caption});
+    const ui::Rect area = w.style.maximized_area == ui::MaximizedArea::whole_monitor
+                              ? ui::Rect{0, 0, current_mode_.width, current_mode_.height}
+                              : work_area();
+    layout(w, {area.left - border, area.top - border}, {area.width(), area.height() - caption});
   }
   w.visible = true;
   w.invalid = {0, 0, w.client.width, w.client.height};
-  activate_window(window);
   z_order_.erase(std::remove(z_order_.begin(), z_order_.end(), window), z_order_.end());
   z_order_.insert(z_order_.begin(), window);
+  activate(window);
+}
+
+void Desktop::activate(ui::WindowHandle window) {
+  if (focus_ == window) return;
+  if (Window* previous = find(focus_); previous != nullptr && previous->sink != nullptr) {
+    previous->sink->deactivate_event(window);
+  }
+  focus_ = window;
+  controls_->focus_window(window);
+  if (Window* w = find(window); w != nullptr && w->sink != nullptr) w->sink->focus_in_event();
+}
+
+ui::Rect Desktop::work_area() const {
+  ui::Rect area{0, 0, current_mode_.width, current_mode_.height};
+  if (const Window* bar = window(taskbar_); bar != nullptr && bar->exists && bar->visible) {
+    if (bar->frame.top > 0 && bar->frame.top < area.bottom) area.bottom = bar->frame.top;
+  }
+  return area;
 }
 
 void Desktop::hide(ui::WindowHandle window) {
@@ -613,6 +638,12 @@ bool Desktop::is_visible(ui::WindowHandle window) {
 }
 
 ui::WindowHandle Desktop::window_at(ui::Point screen) {
+  const ui::WindowHandle under = window_under(screen);
+  record("WindowFromPoint(" + std::to_string(screen.x) + ", " + std::to_string(screen.y) + ") = " + hex(under));
+  return under;
+}
+
+ui::WindowHandle Desktop::window_under(ui::Point screen) const {
   for (ui::WindowHandle handle : z_order_) {
     const Window& w = windows_.at(handle);
     if (w.exists && w.visible && w.frame.contains(screen)) return w.own ? handle : 0;
@@ -643,7 +674,7 @@ void Desktop::set_capture(ui::WindowHandle window) { capture_ = window; }
 void Desktop::release_capture() {
   const ui::WindowHandle had = capture_;
   capture_ = 0;
-  if (Window* w = find(had); w != nullptr && w->sink != nullptr) w->sink->on_capture_lost();
+  if (Window* w = find(had); w != nullptr && w->sink != nullptr) w->sink->capture_lost_event();
 }
 
 ui::Handle Desktop::start_timer(unsigned milliseconds, ui::TimerSink& sink) {

@@ -99,6 +99,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   void fail_next_display_change(std::string error) { display_error_ = std::move(error); }
   int cursor_show_count() const { return cursor_count_; }
   void set_cursor_pos(ui::Point screen) { cursor_ = screen; }
+  ui::Point cursor() const { return cursor_; }
 
   // Kernel objects held by another process.
   void hold_semaphore(const std::string& name);
@@ -135,6 +136,13 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   std::function<void(const MessageBoxRecord&)> on_message_box;  // runs while the box is up
   std::vector<ui::WindowHandle> own_windows() const;
   const Window* window(ui::WindowHandle handle) const;
+  // The active window, which has the keyboard focus itself or through one of its children; 0 for
+  // none of the program's.
+  ui::WindowHandle active_window() const { return focus_; }
+  // The program's window under a screen point, or 0.
+  ui::WindowHandle window_under(ui::Point screen) const;
+  // The screen less the bottom band that a visible taskbar covers.
+  ui::Rect work_area() const;
   int open_timers() const { return static_cast<int>(timers_.size()); }
 
  private:
@@ -169,7 +177,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   long change_display_settings(const ui::DisplayModeRecord* mode, std::uint32_t flags) override;
   ui::Size screen_size() override;
   int show_cursor(bool show) override;
-  ui::Point cursor_pos() override { return cursor_; }
+  ui::Point cursor_pos() override;
   ui::WindowHandle find_window(std::string_view class_name) override;
   bool show_window(ui::WindowHandle window, int command) override;
   bool is_window_visible(ui::WindowHandle window) override;
@@ -205,6 +213,9 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   Window& own_window(ui::WindowHandle handle);
   Window* find(ui::WindowHandle handle);
   void layout(Window& window, ui::Point position, ui::Size client);
+  // Makes the window the active one: the window that was active hears it was deactivated, then the
+  // new one gets the keyboard focus itself, none of its children.
+  void activate(ui::WindowHandle window);
   void post(Input input);
   bool dispatch_next();
   bool run_due_actions();

@@ -36,8 +36,8 @@ const char* code_name(ui::ScrollCode code) {
 
 }  // namespace
 
-SimControls::SimControls(std::function<void(std::string)> record, ui::Backend& services)
-    : record_(std::move(record)), services_(services) {}
+SimControls::SimControls(std::function<void(std::string)> record, const Desktop& desktop)
+    : record_(std::move(record)), desktop_(desktop) {}
 
 std::string SimControls::name(ui::Handle handle) const { return hex(handle); }
 
@@ -78,8 +78,8 @@ void SimControls::destroy_child(ui::Handle child) {
   record_("DestroyWindow(" + hex(child) + ")");
   children_.erase(child);
   order_.erase(std::remove(order_.begin(), order_.end(), child), order_.end());
-  for (auto it = remembered_focus_.begin(); it != remembered_focus_.end();) {
-    it = it->second == child ? remembered_focus_.erase(it) : std::next(it);
+  for (auto it = focused_.begin(); it != focused_.end();) {
+    it = it->second == child ? focused_.erase(it) : std::next(it);
   }
   if (scrolling_ == child) scrolling_ = 0;
 }
@@ -97,13 +97,14 @@ void SimControls::set_tab_stop(ui::Handle child, bool tab_stop) { own(child).tab
 
 void SimControls::set_focus(ui::Handle child) {
   Child& target = own(child);
+  if (desktop_.active_window() != target.parent) return;
   record_("SetFocus(" + hex(child) + ")");
-  remembered_focus_[target.parent] = child;
+  focused_[target.parent] = child;
 }
 
 bool SimControls::has_focus(ui::Handle child) {
   const Child* found = find_child(child);
-  return found != nullptr && services_.windows().is_visible(found->parent) && focus(found->parent) == child;
+  return found != nullptr && focus(found->parent) == child;
 }
 
 void SimControls::set_scroll_info(ui::Handle bar, int minimum, int maximum, int page, int position) {
@@ -159,15 +160,11 @@ ui::Handle SimControls::find(ui::WindowHandle parent, ui::ChildKind kind, int n)
 bool SimControls::focusable(const Child& child) const { return child.visible && child.tab_stop; }
 
 ui::Handle SimControls::focus(ui::WindowHandle parent) const {
-  if (const auto it = remembered_focus_.find(parent); it != remembered_focus_.end()) {
-    if (const Child* remembered = find_child(it->second); remembered != nullptr && remembered->visible) {
-      return it->second;
-    }
-  }
-  for (ui::Handle handle : children(parent)) {
-    if (focusable(children_.at(handle))) return handle;
-  }
-  return 0;
+  if (desktop_.active_window() != parent) return 0;
+  const auto it = focused_.find(parent);
+  if (it == focused_.end()) return 0;
+  const Child* focused = find_child(it->second);
+  return focused != nullptr && focused->visible ? it->second : 0;
 }
 
 ui::Handle SimControls::child_at(ui::WindowHandle parent, ui::Point client) const {
@@ -179,10 +176,11 @@ ui::Handle SimControls::child_at(ui::WindowHandle parent, ui::Point client) cons
 }
 
 std::optional<std::string> SimControls::tooltip_shown() const {
-  const ui::Point cursor = services_.system().cursor_pos();
-  const ui::WindowHandle window = services_.windows().window_at(cursor);
-  if (window == 0 || !services_.windows().is_visible(window)) return std::nullopt;
-  const ui::Handle under = child_at(window, services_.windows().screen_to_client(window, cursor));
+  const ui::Point cursor = desktop_.cursor();
+  const ui::WindowHandle window = desktop_.window_under(cursor);
+  const Window* parent = desktop_.window(window);
+  if (parent == nullptr || !parent->exists || !parent->visible) return std::nullopt;
+  const ui::Handle under = child_at(window, {cursor.x - parent->client_origin.x, cursor.y - parent->client_origin.y});
   if (under == 0 || children_.at(under).tooltip.empty()) return std::nullopt;
   return children_.at(under).tooltip;
 }
@@ -208,7 +206,7 @@ void SimControls::scroll(ui::Handle bar, ui::ScrollCode code, int thumb_position
   const bool thumb = code == ui::ScrollCode::thumb_track || code == ui::ScrollCode::thumb_position;
   const int position = thumb ? thumb_position : target.position;
   record_("WM_HSCROLL(" + hex(bar) + ", " + code_name(code) + ", " + std::to_string(position) + ")");
-  target.sink->on_scroll(code, position);
+  target.sink->scroll_event(code, position);
 }
 
 void SimControls::drag_thumb(ui::Handle bar, const std::vector<int>& positions) {
@@ -223,10 +221,10 @@ void SimControls::pick(ui::Handle combo, int index) {
   if (index < 0 || index >= static_cast<int>(target.items.size())) {
     stall("the list " + hex(combo) + " has no entry " + std::to_string(index));
   }
-  remembered_focus_[target.parent] = combo;
+  focused_[target.parent] = combo;
   target.selection = index;
   record_("CBN_SELCHANGE(" + hex(combo) + ", " + std::to_string(index) + ")");
-  target.sink->on_selection_change(index);
+  target.sink->selection_change_event(index);
 }
 
 // Keys reach the child with the focus. Tab moves the focus to the next visible tab stop, the way
@@ -242,7 +240,7 @@ bool SimControls::key_down(ui::WindowHandle parent, int key) {
     for (std::size_t step = 1; step <= all.size(); ++step) {
       const ui::Handle next = all[(static_cast<std::size_t>(at - all.begin()) + step) % all.size()];
       if (focusable(children_.at(next))) {
-        remembered_focus_[parent] = next;
+        focused_[parent] = next;
         break;
       }
     }
@@ -311,7 +309,7 @@ bool SimControls::mouse_down(ui::WindowHandle parent, ui::MouseButton button, ui
   const ui::Handle under = child_at(parent, client);
   if (under == 0) return false;
   Child& target = children_.at(under);
-  if (target.tab_stop) remembered_focus_[parent] = under;
+  if (target.tab_stop) focused_[parent] = under;
   if (button != ui::MouseButton::left || target.kind != ui::ChildKind::scroll_bar) return true;
   const int x = client.x - target.bounds.left;
   const int arrow = target.bounds.height();

@@ -13,6 +13,8 @@
 
 namespace sim {
 
+class Desktop;
+
 struct Child {
   ui::Handle handle = 0;
   ui::WindowHandle parent = 0;
@@ -35,9 +37,9 @@ struct Child {
 
 class SimControls final : public ui::ControlServices {
  public:
-  // `record` writes one entry to the desktop's journal; `services` answer for the parent
-  // windows: their visibility, their client origin on the screen, and the cursor.
-  SimControls(std::function<void(std::string)> record, ui::Backend& services);
+  // `record` writes one entry to the desktop's journal; the desktop answers for the parent windows:
+  // which one is active, their visibility, their client origin on the screen, and the cursor.
+  SimControls(std::function<void(std::string)> record, const Desktop& desktop);
 
   // ui::ControlServices
   ui::Handle create_child(ui::WindowHandle parent, ui::ChildKind kind, ui::ChildSink& sink) override;
@@ -60,7 +62,7 @@ class SimControls final : public ui::ControlServices {
   // The n-th child of a kind on the parent, or 0.
   ui::Handle find(ui::WindowHandle parent, ui::ChildKind kind, int n = 0) const;
   const Child& child(ui::Handle handle) const;
-  // The child of `parent` that has the keyboard focus while the parent has it, or 0.
+  // The visible child of `parent` that has the keyboard focus while the parent is active, or 0.
   ui::Handle focus(ui::WindowHandle parent) const;
   // The text of the tooltip shown now: that of the visible child the cursor rests on, if it has
   // one, on a visible parent.
@@ -78,6 +80,9 @@ class SimControls final : public ui::ControlServices {
   // Drops the list down and picks an entry: CBN_SELCHANGE.
   void pick(ui::Handle combo, int index);
 
+  // The desktop activated the parent: the focus is on the parent itself, none of its children.
+  void focus_window(ui::WindowHandle parent) { focused_.erase(parent); }
+
   // Input the desktop routes here first; true when a child took it. Points are the parent's
   // client coordinates.
   bool key_down(ui::WindowHandle parent, int key);
@@ -93,10 +98,11 @@ class SimControls final : public ui::ControlServices {
   std::string name(ui::Handle handle) const;
 
   std::function<void(std::string)> record_;
-  ui::Backend& services_;
+  const Desktop& desktop_;
   std::map<ui::Handle, Child> children_;
   std::vector<ui::Handle> order_;  // creation order, which is the tab order
-  std::map<ui::WindowHandle, ui::Handle> remembered_focus_;
+  // The child that has the keyboard focus in each parent window, while that window is active.
+  std::map<ui::WindowHandle, ui::Handle> focused_;
   ui::Handle scrolling_ = 0;  // a bar pressed with the mouse until the button goes up
   ui::Handle next_handle_ = 0x8000;
 };

@@ -177,11 +177,13 @@ void Win32Backend::message_box(std::string_view text, std::string_view caption, 
 // --- Windows ----------------------------------------------------------------------------------
 
 WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& sink) {
+  auto form = std::make_unique<FormWindow>(FormWindow{&sink, style.maximized_area});
   HWND window =
       CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style), CW_USEDEFAULT,
-                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, &sink);
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, form.get());
   if (window == nullptr) throw Error("Error creating window");
   SetPropA(window, "Zavirok.Backend", this);
+  forms_[window] = std::move(form);
   return handle(window);
 }
 
@@ -189,10 +191,12 @@ void Win32Backend::destroy_window(WindowHandle window) {
   RemovePropA(hwnd(window), "Zavirok.Backend");
   SetWindowLongPtrA(hwnd(window), GWLP_USERDATA, 0);
   DestroyWindow(hwnd(window));
+  forms_.erase(hwnd(window));
 }
 
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
+  if (const auto it = forms_.find(w); it != forms_.end()) it->second->maximized_area = style.maximized_area;
   // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
   const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
   SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
@@ -301,7 +305,7 @@ void Win32Backend::run_loop(IdleSink& idle) {
       dispatch(message);
       continue;
     }
-    guarded([&] { idle.on_idle(); });
+    guarded([&] { idle.idle_event(); });
     rethrow_pending();
     if (quit_) break;
     WaitMessage();
@@ -336,7 +340,7 @@ LRESULT CALLBACK Win32Backend::timer_procedure(HWND window, UINT message, WPARAM
       const auto it = backend->timers_.find(wparam);
       if (it != backend->timers_.end()) {
         TimerSink* sink = it->second;
-        backend->guarded([sink] { sink->on_timer(); });
+        backend->guarded([sink] { sink->timer_event(); });
       }
     }
     return 0;
@@ -349,13 +353,14 @@ LRESULT CALLBACK Win32Backend::form_procedure(HWND window, UINT message, WPARAM 
     const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lparam);
     SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  auto* sink = reinterpret_cast<WindowSink*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  const auto* form = reinterpret_cast<const FormWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   auto* backend = static_cast<Win32Backend*>(GetPropA(window, "Zavirok.Backend"));
-  if (sink == nullptr || backend == nullptr) return DefWindowProcA(window, message, wparam, lparam);
-  return backend->form_message(window, *sink, message, wparam, lparam);
+  if (form == nullptr || backend == nullptr) return DefWindowProcA(window, message, wparam, lparam);
+  return backend->form_message(window, *form, message, wparam, lparam);
 }
 
-LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, WPARAM wparam, LPARAM lparam) {
+LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT message, WPARAM wparam, LPARAM lparam) {
+  WindowSink& sink = *form.sink;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -365,7 +370,7 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
       {
         DcSurface surface(fonts_, window, dc, false);
         const Rect update{paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom};
-        guarded([&] { sink.on_paint(surface, update); });
+        guarded([&] { sink.paint_event(surface, update); });
       }
       EndPaint(window, &paint);
       return 0;
@@ -373,57 +378,62 @@ LRESULT Win32Backend::form_message(HWND window, WindowSink& sink, UINT message, 
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      guarded([&] { sink.on_mouse_down(button_of(message), point_of(lparam)); });
+      guarded([&] { sink.mouse_down_event(button_of(message), point_of(lparam)); });
       return 0;
     case WM_XBUTTONDOWN:
-      guarded([&] { sink.on_mouse_down(MouseButton::extra, point_of(lparam)); });
+      guarded([&] { sink.mouse_down_event(MouseButton::extra, point_of(lparam)); });
       return TRUE;
     case WM_XBUTTONUP:
-      guarded([&] { sink.on_mouse_up(MouseButton::extra, point_of(lparam)); });
+      guarded([&] { sink.mouse_up_event(MouseButton::extra, point_of(lparam)); });
       return TRUE;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      guarded([&] { sink.on_mouse_up(button_of(message), point_of(lparam)); });
+      guarded([&] { sink.mouse_up_event(button_of(message), point_of(lparam)); });
       return 0;
     case WM_MOUSEMOVE:
-      guarded([&] { sink.on_mouse_move(point_of(lparam)); });
+      guarded([&] { sink.mouse_move_event(point_of(lparam)); });
       return 0;
     case WM_KEYDOWN:
-      guarded([&] { sink.on_key_down(static_cast<int>(wparam)); });
+      guarded([&] { sink.key_down_event(static_cast<int>(wparam)); });
       return 0;
     case WM_SYSKEYDOWN:
       // The form hears of Alt combinations too; the system still gets them (Alt+F4 closes).
-      guarded([&] { sink.on_key_down(static_cast<int>(wparam)); });
+      guarded([&] { sink.key_down_event(static_cast<int>(wparam)); });
       break;
     case WM_CLOSE:
-      guarded([&] { sink.on_close_request(); });
+      guarded([&] { sink.close_request_event(); });
       return 0;
     case WM_CAPTURECHANGED:
-      guarded([&] { sink.on_capture_lost(); });
+      guarded([&] { sink.capture_lost_event(); });
       return 0;
     case WM_WINDOWPOSCHANGED: {
       const RECT r = form_rect(window);
-      guarded([&] { sink.on_moved({r.left, r.top, r.right, r.bottom}); });
+      guarded([&] { sink.move_event({r.left, r.top, r.right, r.bottom}); });
       break;
     }
     case WM_ACTIVATE:
       if (LOWORD(wparam) == WA_INACTIVE) {
         HWND activated = reinterpret_cast<HWND>(lparam);
         const bool own = activated != nullptr && GetPropA(activated, "Zavirok.Backend") == this;
-        guarded([&] { sink.on_deactivated(own ? handle(activated) : 0); });
+        guarded([&] { sink.deactivate_event(own ? handle(activated) : 0); });
       }
       break;
-    case WM_GETMINMAXINFO: {
-      // A maximized window without a frame covers the whole screen, taskbar included.
-      if ((GetWindowLongPtrA(window, GWL_STYLE) & WS_CAPTION) == 0) {
+    case WM_SETFOCUS: {
+      const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
+      guarded([&] { sink.focus_in_event(); });
+      return result;
+    }
+    case WM_GETMINMAXINFO:
+      // The system maximizes a window to the work area; a form that covers the whole monitor says
+      // so here, in the size and place of the primary screen.
+      if (form.maximized_area == MaximizedArea::whole_monitor) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
         info->ptMaxPosition = {0, 0};
         info->ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         return 0;
       }
       break;
-    }
     default:
       break;
   }

@@ -134,9 +134,15 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   std::unique_ptr<BitmapStorage> create_bitmap(Size size) override;
   Color system_color(int index) override;
 
+  // What the backend keeps of one of the program's windows; the window's user data points to it.
+  struct FormWindow {
+    WindowSink* sink = nullptr;  // not owned
+    MaximizedArea maximized_area = MaximizedArea::work_area;
+  };
+
   static LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK timer_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  LRESULT form_message(HWND window, WindowSink& sink, UINT message, WPARAM wparam, LPARAM lparam);
+  LRESULT form_message(HWND window, const FormWindow& form, UINT message, WPARAM wparam, LPARAM lparam);
   void dispatch(MSG& message);
   void rethrow_pending();
   // Runs a form-library handler inside a window procedure: an exception must not cross the
@@ -154,6 +160,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   Win32Registry registry_;
   Fonts fonts_;
   HWND timer_window_ = nullptr;
+  std::map<HWND, std::unique_ptr<FormWindow>> forms_;
   std::map<UINT_PTR, TimerSink*> timers_;  // sinks not owned
   UINT_PTR next_timer_ = 1;
   bool quit_ = false;

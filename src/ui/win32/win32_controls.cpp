@@ -97,9 +97,6 @@ void Win32Controls::destroy_child(Handle child) {
   Child* record = find(window);
   if (record == nullptr) return;
   if (record->has_tool) set_tooltip(child, "");
-  if (auto it = parents_.find(record->parent); it != parents_.end() && it->second.last_focus == window) {
-    it->second.last_focus = nullptr;
-  }
   children_.erase(window);
   DestroyWindow(window);
 }
@@ -136,7 +133,6 @@ void Win32Controls::set_focus(Handle child) {
   HWND window = hwnd(child);
   const Child* record = find(window);
   if (record == nullptr) return;
-  parents_[record->parent].last_focus = window;
   if (GetActiveWindow() == record->parent) SetFocus(window);
 }
 
@@ -220,20 +216,6 @@ Size Win32Controls::text_extent(std::string_view text, const FontSpec& font) {
 
 // --- The parent's messages ----------------------------------------------------------------------
 
-// The focus goes back to the child that had it, else to the first visible tab stop.
-void Win32Controls::forward_focus(HWND parent) {
-  const auto it = parents_.find(parent);
-  if (it == parents_.end()) return;
-  HWND target = it->second.last_focus;
-  if (target != nullptr && !IsWindowVisible(target)) target = nullptr;
-  for (HWND child = GetWindow(parent, GW_CHILD); target == nullptr && child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    const bool tab_stop = (GetWindowLongPtrA(child, GWL_STYLE) & WS_TABSTOP) != 0;
-    if (find(child) != nullptr && tab_stop && IsWindowVisible(child)) target = child;
-  }
-  if (target != nullptr) SetFocus(target);
-}
-
 void Win32Controls::release_parent(HWND parent) {
   RemoveWindowSubclass(parent, &Win32Controls::parent_procedure, kSubclassId);
   for (auto it = children_.begin(); it != children_.end();) {
@@ -270,7 +252,7 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
       GetScrollInfo(bar, SB_CTL, &info);
       const int position = is_thumb_code(code) ? info.nTrackPos : info.nPos;
       ChildSink* sink = record->sink;
-      guard_([&] { sink->on_scroll(static_cast<ScrollCode>(code), position); });
+      guard_([&] { sink->scroll_event(static_cast<ScrollCode>(code), position); });
       return 0;
     }
     case WM_COMMAND: {
@@ -286,22 +268,9 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
       if (record->kind == ChildKind::combo_box && HIWORD(wparam) == CBN_SELCHANGE) {
         const int index = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
         ChildSink* sink = record->sink;
-        guard_([&] { sink->on_selection_change(index); });
+        guard_([&] { sink->selection_change_event(index); });
       }
       return 0;
-    }
-    case WM_ACTIVATE:
-      if (LOWORD(wparam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (const Child* record = find(focus); record != nullptr && record->parent == window) {
-          parents_[window].last_focus = focus;
-        }
-      }
-      break;
-    case WM_SETFOCUS: {
-      const LRESULT result = DefSubclassProc(window, message, wparam, lparam);
-      forward_focus(window);
-      return result;
     }
     case WM_NCDESTROY: {
       parents_[window].tooltip = nullptr;  // an owned popup: the system destroys it with its owner

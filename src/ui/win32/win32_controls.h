@@ -1,5 +1,5 @@
 // Native child controls on Win32: SCROLLBAR and COMBOBOX child windows of the program's forms,
-// comctl32 tooltips, and the keyboard focus among the children.
+// comctl32 tooltips, and the keyboard focus on a child.
 //
 // The children's notifications (WM_HSCROLL, WM_COMMAND) go to their parent, the form, whose
 // window procedure belongs to the backend; they are taken off by subclassing the parent window
@@ -54,8 +54,7 @@ class Win32Controls final : public ControlServices {
   };
   // What the subclass keeps of a parent window.
   struct Parent {
-    HWND tooltip = nullptr;     // owned: destroyed with the last child or with the parent
-    HWND last_focus = nullptr;  // the child that had the focus when the parent lost it
+    HWND tooltip = nullptr;  // owned: destroyed with the last child or with the parent
   };
 
   static LRESULT CALLBACK list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
@@ -63,7 +62,6 @@ class Win32Controls final : public ControlServices {
   static LRESULT CALLBACK parent_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR id,
                                            DWORD_PTR self);
   LRESULT parent_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  void forward_focus(HWND parent);
   HWND tooltip_of(HWND parent);
   void release_parent(HWND parent);
   Child* find(HWND child);
