@@ -380,7 +380,8 @@ TEST_F(Preview, a_refusing_guard_ends_the_program_within_10_ms_without_drawing_a
   program.desktop.hold_event("Zavirok.Preview", false);
   std::optional<std::uint64_t> guard_created;
   on_entry = [&](const std::string& entry) {
-    if (entry.rfind("CreateEventA(NULL, FALSE, TRUE, \"Zavirok.Preview\")", 0) == 0) guard_created = program.desktop.now();
+    if (entry.rfind("CreateEventA(NULL, FALSE, TRUE, \"Zavirok.Preview\")", 0) == 0)
+      guard_created = program.desktop.now();
   };
   EXPECT_EQ(program.run(arguments()), 0);
   ASSERT_TRUE(guard_created.has_value());
