@@ -15,8 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,26 +38,71 @@ using namespace std::chrono_literals;
 constexpr int kHostWidth = 152;
 constexpr int kHostHeight = 112;
 
+// Where Wine writes the debug traces of the processes that a Unix shell starts for this test: a
+// file in the test run's Wine environment (or in /tmp), removed when the object goes.
+class TraceFile {
+ public:
+  TraceFile() {
+    const char* folder = std::getenv("ZAVIROK_WINE_ENV");
+    unix_path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/preview-trace-" +
+                 std::to_string(GetCurrentProcessId()) + ".log";
+  }
+  ~TraceFile() { DeleteFileA(windows_path(unix_path_).c_str()); }
+  TraceFile(const TraceFile&) = delete;
+  TraceFile& operator=(const TraceFile&) = delete;
+
+  const std::string& unix_path() const { return unix_path_; }
+  std::string text() const {
+    std::ifstream file(windows_path(unix_path_), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+ private:
+  std::string unix_path_;
+};
+
+// The text in single quotes for the Unix shell.
+std::string shell_quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char character : text) quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
+  return quoted + "'";
+}
+
 // The host program, its window and the saver it started. The host ends when its window goes.
 class PreviewHost {
  public:
-  explicit PreviewHost(const std::string& saver_switch)
-      : host_(windows_path(ZAVIROK_PREVIEW_HOST_PATH), saver_switch + " \"" + saver_path() + "\"") {
-    wait_until(
-        [this] {
-          window_ = FindWindowA("ZavirokPreviewHost", nullptr);
-          const std::vector<DWORD> savers = savers_started_by(host_.id());
-          if (window_ != nullptr && !savers.empty()) {
-            saver_id_ = savers.front();
-            saver_ = UniqueHandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, saver_id_));
-          }
-          return window_ != nullptr && saver_.get() != nullptr;
-        },
-        10s);
+  explicit PreviewHost(const std::string& saver_switch) {
+    child_.emplace(windows_path(ZAVIROK_PREVIEW_HOST_PATH), saver_switch + " \"" + saver_path() + "\"");
+    find_window_and_saver();
   }
+
+  // The host started by the Unix shell, its standard error, which the saver it starts inherits,
+  // sent to the trace file, and Wine's debug channels set for both. Wine writes its traces to the
+  // Unix standard error of a process, not to the Windows handle that CreateProcess can give it, so
+  // only the shell can send them to a file. Wine runs the Unix program that CreateProcess names,
+  // but hands back no handle to it: the host is found by its window.
+  PreviewHost(const std::string& saver_switch, const std::string& debug_channels, const TraceFile& trace) {
+    const std::string script = "WINEDEBUG=" + shell_quoted(debug_channels) + " exec wine " +
+                               shell_quoted(ZAVIROK_PREVIEW_HOST_PATH) + " " + shell_quoted(saver_switch) + " " +
+                               shell_quoted(saver_path()) + " 2>" + shell_quoted(trace.unix_path());
+    if (script.find('"') != std::string::npos) throw std::runtime_error("a double quote in the shell script");
+    std::string command_line = "Z:\\bin\\sh -c \"" + script + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION information{};
+    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &information))
+      throw std::runtime_error("cannot start the Unix shell: error " + std::to_string(GetLastError()));
+    for (HANDLE handle : {information.hThread, information.hProcess})
+      if (handle != nullptr) CloseHandle(handle);
+    find_window_and_saver();
+  }
+
   ~PreviewHost() {
     if (window_ != nullptr && IsWindow(window_)) destroy_window();
-    WaitForSingleObject(host_.handle(), 5000);  // a host still running then is ended as host_ goes
+    // A host still running then is ended.
+    if (host_process() != nullptr && WaitForSingleObject(host_process(), 5000) == WAIT_TIMEOUT)
+      TerminateProcess(host_process(), 99);
   }
   PreviewHost(const PreviewHost&) = delete;
   PreviewHost& operator=(const PreviewHost&) = delete;
@@ -82,8 +133,33 @@ class PreviewHost {
   }
 
  private:
-  ChildProcess host_;
-  HWND window_ = nullptr;  // not owned: the host's
+  // The host's window and the saver the host started, polled for 10 s. A host that the shell
+  // started is known by its window alone.
+  void find_window_and_saver() {
+    wait_until(
+        [this] {
+          window_ = FindWindowA("ZavirokPreviewHost", nullptr);
+          if (window_ == nullptr) return false;
+          DWORD host_id = 0;
+          GetWindowThreadProcessId(window_, &host_id);
+          if (child_.has_value() && host_id != child_->id()) return false;
+          if (host_process() == nullptr)
+            shell_started_host_ = UniqueHandle(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, host_id));
+          const std::vector<DWORD> savers = savers_started_by(host_id);
+          if (!savers.empty()) {
+            saver_id_ = savers.front();
+            saver_ = UniqueHandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, saver_id_));
+          }
+          return saver_.get() != nullptr;
+        },
+        10s);
+  }
+
+  HANDLE host_process() const { return child_.has_value() ? child_->handle() : shell_started_host_.get(); }
+
+  std::optional<ChildProcess> child_;  // the host when this test started it itself
+  UniqueHandle shell_started_host_;    // or when the Unix shell did
+  HWND window_ = nullptr;              // not owned: the host's
   UniqueHandle saver_;
   DWORD saver_id_ = 0;
 };
@@ -209,6 +285,74 @@ TEST_F(PreviewOnScreen, an_event_named_a_held_by_another_program_leaves_the_prev
   EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::Style::white_red_white), 10s).size(), 2u)
       << "the preview did not draw";
   EXPECT_TRUE(host.saver_running());
+}
+
+// The device contexts of the host window that the saver took (GetDC) and gave back (ReleaseDC), in
+// order, from Wine's trace. A device context lives in the process that took it: the host cannot see
+// whether it was given back, GetGuiResources is a stub under Wine, and the saver ends right after
+// the release, which would free a leaked one anyway. So the test reads the saver's own calls. With
+// the channels below Wine writes them as
+//   <pid>:<thread>:trace:win:NtUserGetDCEx (<window>,<region>,<flags>): returning <dc>
+//   <pid>:<thread>:trace:win:release_dc <window> <dc>
+// with the process id in four or more hex digits, the handles as 0x and hex digits.
+constexpr char kDeviceContextChannels[] = "+pid,+win";
+
+struct DeviceContextCalls {
+  std::vector<std::string> taken;
+  std::vector<std::string> given_back;
+};
+
+DeviceContextCalls device_context_calls(const std::string& trace, DWORD process, HWND window) {
+  char process_prefix[16];
+  std::snprintf(process_prefix, sizeof process_prefix, "%04lx:", static_cast<unsigned long>(process));
+  char window_text[32];
+  std::snprintf(window_text, sizeof window_text, "0x%llx",
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window)));
+  const std::string taken_marker = std::string(":trace:win:NtUserGetDCEx (") + window_text + ",";
+  const std::string returning = "): returning ";
+  const std::string given_back_marker = std::string(":trace:win:release_dc ") + window_text + " ";
+  // The handle at the start of the text, up to a space or the end.
+  const auto handle_at = [](const std::string& line, std::size_t start) {
+    return line.substr(start, line.find(' ', start) - start);
+  };
+
+  DeviceContextCalls calls;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(process_prefix, 0) != 0) continue;
+    if (line.find(taken_marker) != std::string::npos) {
+      if (const std::size_t at = line.find(returning); at != std::string::npos)
+        calls.taken.push_back(handle_at(line, at + returning.size()));
+    } else if (const std::size_t at = line.find(given_back_marker); at != std::string::npos) {
+      calls.given_back.push_back(handle_at(line, at + given_back_marker.size()));
+    }
+  }
+  return calls;
+}
+
+// The preview takes the host's device context once and gives it back before it ends.
+TEST_F(PreviewOnScreen, p_gives_back_the_device_context_of_the_host_window_when_it_ends) {
+  const ScopedSetting style("Zavirok_tip", std::nullopt);
+  const TraceFile trace;
+  DWORD saver_id = 0;
+  HWND window = nullptr;
+  {
+    PreviewHost host("/p", kDeviceContextChannels, trace);
+    ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
+    saver_id = host.saver_id();
+    window = host.window();
+    EXPECT_GE(preview_frames_seen(window, expected_host_areas(render::Style::white_red_white), 10s).size(), 1u)
+        << "the host's area never showed a preview frame";
+    host.destroy_window();
+    const auto exit = host.wait_for_saver_exit(5s);
+    ASSERT_TRUE(exit.has_value()) << "the saver did not end within 5 s of the host window going";
+    EXPECT_EQ(exit->status, 0u);
+  }
+  const DeviceContextCalls calls = device_context_calls(trace.text(), saver_id, window);
+  ASSERT_EQ(calls.taken.size(), 1u) << "GetDC calls of the saver for the host window in Wine's trace (none: the "
+                                       "trace was not written, or Wine writes it in another form)";
+  EXPECT_EQ(calls.given_back, calls.taken) << "the saver did not give back the device context it took";
 }
 
 // A window this test made and destroyed: a handle that is not a window any more.

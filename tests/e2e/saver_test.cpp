@@ -60,6 +60,46 @@ TEST_F(SaverMode, s_covers_the_screen_black_on_top_hides_cursor_and_taskbar_and_
   EXPECT_EQ(current_display_mode(), mode_at_start_) << describe(current_display_mode());
 }
 
+// With the switch letter p the taskbar is left alone: Wine's own taskbar stays up along the bottom of
+// the screen, outside the work area, where a maximized window with a caption and a maximize box
+// stops. The form covers the whole screen all the same, above the taskbar. (Wine maximizes a window
+// without a maximize box over the whole monitor by itself, so this shows what the user sees, not
+// whether the program or Wine decided it.)
+TEST_F(SaverMode, p_covers_the_whole_screen_and_the_taskbar_it_leaves_up) {
+  const HWND taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+  ASSERT_NE(taskbar, nullptr) << "no taskbar: Wine's \"shell\" desktop is not up";
+  ASSERT_TRUE(IsWindowVisible(taskbar));
+  const RECT screen = screen_rect();
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+  ASSERT_LT(work.bottom, screen.bottom) << "the taskbar keeps no strip of the screen out of the work area";
+  RECT strip{};
+  GetWindowRect(taskbar, &strip);
+  IntersectRect(&strip, &strip, &screen);
+  ASSERT_FALSE(IsRectEmpty(&strip)) << "the taskbar is off the screen";
+
+  RunningSaver saver("/p");
+  ASSERT_NE(saver.form, nullptr) << "no visible window within 10 s";
+  EXPECT_TRUE(IsWindowVisible(taskbar)) << "the taskbar went";
+  const WindowFacts form = facts_of(saver.form);
+  EXPECT_EQ(form.rect.left, screen.left);
+  EXPECT_EQ(form.rect.top, screen.top);
+  EXPECT_EQ(form.rect.right, screen.right);
+  EXPECT_EQ(form.rect.bottom, screen.bottom)
+      << "the form stops at " << form.rect.bottom << ", the work area at " << work.bottom;
+
+  const ScreenPixels pixels = capture_screen(strip);
+  int not_black = 0;
+  for (int y = strip.top; y < strip.bottom; ++y)
+    for (int x = strip.left; x < strip.right; ++x)
+      if (pixels.rgb_at(x, y) != 0) ++not_black;
+  EXPECT_EQ(not_black, 0) << "pixels of the taskbar's place that are not black: the taskbar shows through";
+
+  ASSERT_TRUE(saver.in_foreground);
+  press_key(VK_ESCAPE);
+  EXPECT_EQ(saver.process.wait_for_exit(5s), std::optional<DWORD>(0));
+}
+
 TEST_F(SaverMode, p_without_a_window_leaves_the_taskbar_alone_and_hides_the_cursor) {
   StandInTaskbar taskbar(Visibility::shown);
   ASSERT_EQ(FindWindowA("Shell_TrayWnd", nullptr), taskbar.handle());

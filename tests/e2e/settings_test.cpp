@@ -62,14 +62,57 @@ std::string window_text(HWND window) {
   return text;
 }
 
-// A message box of the program: its text, then dismissed with its OK button. Polled every 10 ms.
-std::optional<std::string> dismiss_message_box(Milliseconds timeout) {
+// A message box of the program, looked for every 10 ms and then given 200 ms to lay out its
+// controls; nullptr when none came in time.
+HWND wait_for_message_box(Milliseconds timeout) {
   HWND box = nullptr;
-  if (!wait_until([&] { return (box = FindWindowA("#32770", "Zavirok")) != nullptr; }, timeout)) return std::nullopt;
+  if (!wait_until([&] { return (box = FindWindowA("#32770", "Zavirok")) != nullptr; }, timeout)) return nullptr;
   pump_messages_for(200ms);
+  return box;
+}
+
+void click_ok(HWND box) { PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
+
+// A message box of the program: its text, then dismissed with its OK button.
+std::optional<std::string> dismiss_message_box(Milliseconds timeout) {
+  const HWND box = wait_for_message_box(timeout);
+  if (box == nullptr) return std::nullopt;
   const std::string text = window_text(GetDlgItem(box, 0xFFFF));
-  PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  click_ok(box);
   return text;
+}
+
+// What a message box shows, read from its visible controls: the text, the captions of the buttons,
+// and how many controls show an icon. Wine keeps an empty icon control in a box without an icon, so
+// a control shows an icon when STM_GETICON gives one, not because it is there.
+struct MessageBoxContents {
+  std::string text;
+  std::vector<std::string> buttons;
+  int icons = 0;
+};
+
+MessageBoxContents contents_of(HWND box) {
+  MessageBoxContents contents;
+  contents.text = window_text(GetDlgItem(box, 0xFFFF));
+  std::vector<HWND> controls;
+  EnumChildWindows(
+      box,
+      [](HWND control, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(control);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  for (HWND control : controls) {
+    if (!IsWindowVisible(control)) continue;
+    char class_name[64] = {};
+    GetClassNameA(control, class_name, sizeof class_name);
+    if (_stricmp(class_name, "Button") == 0) contents.buttons.push_back(window_text(control));
+    DWORD_PTR icon = 0;
+    if (_stricmp(class_name, "Static") == 0 &&
+        SendMessageTimeoutA(control, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon) != 0 && icon != 0)
+      ++contents.icons;
+  }
+  return contents;
 }
 
 // Pixels of the frame whose green clearly outweighs red and blue: only Red-Green draws them.
@@ -161,6 +204,19 @@ TEST_F(Settings, speed_stored_as_a_number_shows_the_registry_error_and_ends_with
   EXPECT_EQ(read_setting("Zavirok_y"), std::nullopt);
   EXPECT_EQ(setting_type("Zavirok_speed"), static_cast<DWORD>(REG_DWORD)) << "the load changes nothing";
   EXPECT_EQ(current_display_mode(), mode_at_start_);
+}
+
+TEST_F(Settings, the_registry_error_comes_in_a_plain_box_the_text_and_one_ok_button_without_an_icon) {
+  write_dword_setting("Zavirok_speed", 20);
+  SaverProcess saver("/s");
+  const HWND box = wait_for_message_box(10s);
+  ASSERT_NE(box, nullptr) << "no message box within 10 s";
+  const MessageBoxContents contents = contents_of(box);
+  click_ok(box);
+  EXPECT_EQ(contents.text, "Error on work with registry");
+  EXPECT_EQ(contents.buttons, std::vector<std::string>{"OK"});
+  EXPECT_EQ(contents.icons, 0) << "the box shows an icon";
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(1));
 }
 
 // The position is stored as "0123" and "045": a write of the loaded edges would give "123" and "45".
