@@ -29,6 +29,7 @@ class MainForm : public ui::Form {
   FlagAnimation& animation() { return animation_; }
   const settings::SettingsDialog& dialog() const { return dialog_; }
   const ExitOnInput& exit_on_input() const { return exit_on_input_; }
+  const ScreenTakeover& takeover() const { return takeover_; }
 
  private:
   // The start-up sequence. An error that escapes one of its unguarded steps ends the program.
@@ -42,6 +43,7 @@ class MainForm : public ui::Form {
   // display and the taskbar are given back to the user.
   void shut_down();
 
+  // Input on the form, and on the covers of the other monitors, by the same rules.
   void on_key_down();
   void on_mouse_down();
   void on_mouse_move(ui::Point at);

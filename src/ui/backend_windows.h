@@ -56,6 +56,9 @@ class WindowSink {
   // The window stopped being the active window; `activated` is the one that became active (0
   // when it belongs to no program window).
   virtual void on_deactivated(WindowHandle activated) = 0;
+  // The display changed: its mode, or monitors were added, removed, moved or resized. Every
+  // top-level window of the program hears of it, hidden ones too.
+  virtual void on_display_changed() = 0;
 };
 
 class TimerSink {

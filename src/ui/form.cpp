@@ -34,6 +34,13 @@ void Form::set_client_size(int width, int height) {
   apply_bounds();
 }
 
+void Form::set_bounds(int left, int top, int client_width, int client_height) {
+  left_ = left;
+  top_ = top;
+  client_ = {client_width, client_height};
+  apply_bounds();
+}
+
 void Form::apply_bounds() {
   if (window_state_ == WindowState::normal) windows().set_bounds(window_, {left_, top_}, client_);
 }
@@ -231,6 +238,12 @@ void Form::on_deactivated(WindowHandle activated) {
   if (activated == 0 || activated == window_ || !application().owns_window(activated)) return;
   application().dispatch([this] {
     if (OnDeactivate) OnDeactivate(this);
+  });
+}
+
+void Form::on_display_changed() {
+  application().dispatch([this] {
+    if (OnDisplayChange) OnDisplayChange(this);
   });
 }
 

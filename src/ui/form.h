@@ -41,6 +41,8 @@ class Form : public Component, private WindowSink {
   int client_width() const { return client_.width; }
   int client_height() const { return client_.height; }
   void set_client_size(int width, int height);
+  // Left, top and client size in one placement.
+  void set_bounds(int left, int top, int client_width, int client_height);
 
   WindowState window_state() const { return window_state_; }
   void set_window_state(WindowState state);
@@ -75,6 +77,8 @@ class Form : public Component, private WindowSink {
   KeyEvent OnKeyDown;
   MouseEvent OnMouseDown;
   MouseMoveEvent OnMouseMove;
+  // The display changed (its mode, or the monitors); every form hears of it, hidden ones too.
+  NotifyEvent OnDisplayChange;
 
   // Controls placed on the form, in the order they were placed.
   void add_control(Control& control);
@@ -101,6 +105,7 @@ class Form : public Component, private WindowSink {
   void on_capture_lost() override;
   void on_moved(const Rect& outer) override;
   void on_deactivated(WindowHandle activated) override;
+  void on_display_changed() override;
 
   WindowServices& windows() const;
   void apply_style();
