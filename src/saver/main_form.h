@@ -29,7 +29,6 @@ class MainForm : public ui::Form {
   FlagAnimation& animation() { return animation_; }
   const settings::SettingsDialog& dialog() const { return dialog_; }
   const ExitOnInput& exit_on_input() const { return exit_on_input_; }
-  const ScreenTakeover& takeover() const { return takeover_; }
 
  private:
   // The start-up sequence. An error that escapes one of its unguarded steps ends the program.

@@ -63,8 +63,8 @@ void ScreenTakeover::cover_other_monitors() {
   }
 }
 
-// The covers there are keep their order and move to the monitors as now listed, so a change moves
-// them rather than making them anew; a monitor whose cover cannot be made stays uncovered.
+// The covers that exist keep their order and move to the monitors as now listed, so that a change
+// moves them rather than making them anew; a monitor whose cover cannot be made stays uncovered.
 void ScreenTakeover::place_covers(const std::vector<ui::Monitor>& monitors) {
   std::size_t placed = 0;
   for (const ui::Monitor& monitor : monitors) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "saver/command_line.h"
@@ -57,9 +58,6 @@ class ScreenTakeover {
   // the program found it; the covers gone; in saver mode the display returns to its stored mode
   // (an error there is shown); in every mode the taskbar is shown.
   void give_back(bool saver_mode);
-
-  // The windows over the monitors other than the primary, in the order the system lists them.
-  const std::vector<std::unique_ptr<ui::Form>>& covers() const { return covers_; }
 
  private:
   void enter_saver_display_mode();

@@ -495,11 +495,13 @@ std::optional<std::vector<ui::Monitor>> Desktop::monitors() {
     return std::nullopt;
   }
   entry += "TRUE:";
+  const char* separator = " ";
   for (const ui::Monitor& monitor : monitors_) {
     const ui::Rect& r = monitor.bounds;
-    entry += std::string(&monitor == monitors_.data() ? " {" : ", {") + std::to_string(r.left) + ", " +
-             std::to_string(r.top) + ", " + std::to_string(r.right) + ", " + std::to_string(r.bottom) +
-             (monitor.primary ? ", primary}" : "}");
+    entry += separator;
+    entry += "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+             std::to_string(r.bottom) + (monitor.primary ? ", primary}" : "}");
+    separator = ", ";
   }
   if (monitors_.empty()) entry += " none";
   record(entry);
