@@ -11,7 +11,8 @@ MainForm::MainForm(ui::Application& application)
       store_(application.backend().registry()),
       animation_(*this),
       dialog_(*this, store_, animation_.tick_timer()),
-      takeover_(application),
+      takeover_(application, {[this] { on_key_pressed(); }, [this] { on_mouse_pressed(); },
+                              [this](ui::Point screen) { on_mouse_moved(screen); }}),
       preview_(*this, animation_, store_),
       arguments_(arguments_of(application.backend().system().command_line())) {
   dialog_.design_form();
@@ -23,7 +24,10 @@ MainForm::MainForm(ui::Application& application)
   on_deactivate = [this](ui::Component*) { on_deactivated(); };
   on_key_down = [this](ui::Component*, int) { on_key_pressed(); };
   on_mouse_down = [this](ui::Component*, ui::MouseButton, int, int) { on_mouse_pressed(); };
+  // The full-screen form lies maximized and borderless on the primary monitor, whose top-left is
+  // 0,0: its client coordinates are screen coordinates, those of the covers' moves.
   on_mouse_move = [this](ui::Component*, int x, int y) { on_mouse_moved({x, y}); };
+  on_display_change = [this](ui::Component*) { takeover_.display_changed(); };
 }
 
 MainForm::~MainForm() = default;

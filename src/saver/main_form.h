@@ -42,6 +42,7 @@ class MainForm : public ui::Form {
   // display and the taskbar are given back to the user.
   void shut_down();
 
+  // Input on the form, and on the covers of the other monitors, by the same rules.
   void on_key_pressed();
   void on_mouse_pressed();
   void on_mouse_moved(ui::Point at);

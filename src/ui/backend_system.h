@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/backend_surface.h"
 #include "ui/types.h"
@@ -20,6 +22,15 @@ struct DisplayModeRecord {
   std::uint32_t pixels_width = 0;
   std::uint32_t pixels_height = 0;
   friend bool operator==(const DisplayModeRecord&, const DisplayModeRecord&) = default;
+};
+
+// One monitor of the desktop: its rectangle in screen coordinates, and whether it is the primary
+// one. The primary's top-left corner is 0,0; the others lie anywhere around it, left of or above
+// it at negative coordinates.
+struct Monitor {
+  Rect bounds;
+  bool primary = false;
+  friend bool operator==(const Monitor&, const Monitor&) = default;
 };
 
 constexpr std::uint32_t kDmBitsPerPel = 0x40000;
@@ -62,6 +73,9 @@ class SystemServices {
   virtual Size screen_size() = 0;  // GetSystemMetrics SM_CXSCREEN, SM_CYSCREEN
   virtual int show_cursor(bool show) = 0;
   virtual Point cursor_pos() = 0;
+  // Every monitor of the desktop, in the system's order (EnumDisplayMonitors with GetMonitorInfo
+  // for each); none when the system cannot list them.
+  virtual std::optional<std::vector<Monitor>> monitors() = 0;
 
   // Windows of other programs.
   virtual WindowHandle find_window(std::string_view class_name) = 0;

@@ -64,6 +64,9 @@ class WindowSink {
   virtual void deactivate_event(WindowHandle activated) = 0;
   // The window itself got the keyboard focus, as the system gives it to a window it activates.
   virtual void focus_in_event() = 0;
+  // The display changed: its mode, or monitors were added, removed, moved or resized. Every
+  // top-level window of the program hears of it, hidden ones too.
+  virtual void display_change_event() = 0;
 };
 
 class TimerSink {

@@ -43,6 +43,13 @@ void Form::set_client_size(int width, int height) {
   apply_bounds();
 }
 
+void Form::set_bounds(int left, int top, int client_width, int client_height) {
+  left_ = left;
+  top_ = top;
+  client_ = {client_width, client_height};
+  apply_bounds();
+}
+
 void Form::apply_bounds() {
   if (window_state_ == WindowState::normal) windows().set_bounds(window_, {left_, top_}, client_);
 }
@@ -282,6 +289,12 @@ void Form::deactivate_event(WindowHandle activated) {
 
 void Form::focus_in_event() {
   if (WindowedControl* target = focus_target()) application().backend().controls().set_focus(target->handle());
+}
+
+void Form::display_change_event() {
+  application().dispatch([this] {
+    if (on_display_change) on_display_change(this);
+  });
 }
 
 void Form::move_event(const Rect& outer) {

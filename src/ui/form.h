@@ -42,6 +42,8 @@ class Form : public Component, private WindowSink {
   int client_width() const { return client_.width; }
   int client_height() const { return client_.height; }
   void set_client_size(int width, int height);
+  // Left, top and client size in one placement.
+  void set_bounds(int left, int top, int client_width, int client_height);
 
   // A maximized form covers the whole monitor, the taskbar's area included, while it has no
   // border, and the work area, as the system maximizes windows, while it has one.
@@ -78,6 +80,8 @@ class Form : public Component, private WindowSink {
   KeyEvent on_key_down;
   MouseEvent on_mouse_down;
   MouseMoveEvent on_mouse_move;
+  // The display changed (its mode, or the monitors); every form hears of it, hidden ones too.
+  NotifyEvent on_display_change;
 
   // Controls placed on the form, in the order they were placed.
   void add_control(Control& control);
@@ -114,6 +118,7 @@ class Form : public Component, private WindowSink {
   void move_event(const Rect& outer) override;
   void deactivate_event(WindowHandle activated) override;
   void focus_in_event() override;
+  void display_change_event() override;
 
   WindowServices& windows() const;
   void apply_style();

@@ -64,22 +64,26 @@ struct ModeCase {
   std::vector<std::string> desktop_calls;
 };
 
-const std::vector<std::string> kSaverHidingTaskbar = {"ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
-                                                      "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
-                                                      "ShowCursor(FALSE) = -1",
-                                                      "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-                                                      "ShowWindow(0x100, 0)",
-                                                      "ShowCursor(TRUE) = 0",
-                                                      "ChangeDisplaySettingsA(NULL, 0) = 0",
-                                                      "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-                                                      "ShowWindow(0x100, 1)"};
-const std::vector<std::string> kSaverLeavingTaskbar = {"ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
-                                                       "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
-                                                       "ShowCursor(FALSE) = -1",
-                                                       "ShowCursor(TRUE) = 0",
-                                                       "ChangeDisplaySettingsA(NULL, 0) = 0",
-                                                       "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-                                                       "ShowWindow(0x100, 1)"};
+const std::vector<std::string> kSaverHidingTaskbar = {
+    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
+    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
+    "EnumDisplayMonitors(NULL, NULL) = TRUE: {0, 0, 800, 600, primary}",
+    "ShowCursor(FALSE) = -1",
+    "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+    "ShowWindow(0x100, 0)",
+    "ShowCursor(TRUE) = 0",
+    "ChangeDisplaySettingsA(NULL, 0) = 0",
+    "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+    "ShowWindow(0x100, 1)"};
+const std::vector<std::string> kSaverLeavingTaskbar = {
+    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
+    "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
+    "EnumDisplayMonitors(NULL, NULL) = TRUE: {0, 0, 800, 600, primary}",
+    "ShowCursor(FALSE) = -1",
+    "ShowCursor(TRUE) = 0",
+    "ChangeDisplaySettingsA(NULL, 0) = 0",
+    "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
+    "ShowWindow(0x100, 1)"};
 const std::vector<std::string> kOnlyTaskbarShown = {"FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
                                                     "ShowWindow(0x100, 1)"};
 const std::vector<std::string> kRefused = {"ChangeDisplaySettingsA(NULL, 0) = 0",

@@ -58,8 +58,8 @@ std::vector<std::string> SaverRun::desktop_calls() const {
   const std::string taskbar = "ShowWindow(" + taskbar_handle() + ",";
   std::vector<std::string> calls;
   for (const std::string& entry : desktop.journal().entries()) {
-    if (entry.rfind("ChangeDisplaySettingsA(", 0) == 0 || entry.rfind("ShowCursor(", 0) == 0 ||
-        entry.rfind("FindWindowA(", 0) == 0 || entry.rfind(taskbar, 0) == 0) {
+    if (entry.rfind("ChangeDisplaySettingsA(", 0) == 0 || entry.rfind("EnumDisplayMonitors(", 0) == 0 ||
+        entry.rfind("ShowCursor(", 0) == 0 || entry.rfind("FindWindowA(", 0) == 0 || entry.rfind(taskbar, 0) == 0) {
       calls.push_back(entry);
     }
   }

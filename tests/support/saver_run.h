@@ -36,7 +36,8 @@ class SaverRun {
   // The user closes the program's window at `time` (its close box).
   void close_at(std::uint64_t time);
 
-  // The calls that touch the display, the cursor and the taskbar, in order.
+  // The calls that touch the display (its mode and its monitors), the cursor and the taskbar, in
+  // order.
   std::vector<std::string> desktop_calls() const;
   std::string taskbar_handle() const;
 

@@ -120,6 +120,19 @@ void Desktop::set_display(DisplayMode current, std::vector<DisplayMode> accepted
   current_mode_ = current;
   stored_mode_ = current;
   accepted_modes_ = std::move(accepted);
+  if (ui::Monitor* primary = primary_monitor()) primary->bounds = {0, 0, current.width, current.height};
+}
+
+ui::Monitor* Desktop::primary_monitor() {
+  for (ui::Monitor& monitor : monitors_) {
+    if (monitor.primary) return &monitor;
+  }
+  return nullptr;
+}
+
+void Desktop::change_monitors(std::vector<ui::Monitor> monitors) {
+  monitors_ = std::move(monitors);
+  post({Input::Kind::display_change, 0, cursor_});
 }
 
 void Desktop::hold_semaphore(const std::string& name) {
@@ -233,6 +246,9 @@ void Desktop::deliver(const Input& input) {
       break;
     case Input::Kind::close:
       break;
+    case Input::Kind::display_change:
+      send_display_change();
+      return;
   }
   Window* w = find(target);
   if (w == nullptr || !w->own || !w->exists || w->sink == nullptr) return;
@@ -260,6 +276,19 @@ void Desktop::deliver(const Input& input) {
     case Input::Kind::close:
       w->sink->close_request_event();
       break;
+    case Input::Kind::display_change:
+      break;
+  }
+}
+
+void Desktop::send_display_change() {
+  std::vector<ui::WindowHandle> windows;
+  for (const auto& [handle, w] : windows_) {
+    if (w.own && w.exists) windows.push_back(handle);
+  }
+  for (ui::WindowHandle handle : windows) {
+    const Window* w = find(handle);
+    if (w != nullptr && w->exists && w->sink != nullptr) w->sink->display_change_event();
   }
 }
 
@@ -431,6 +460,7 @@ long Desktop::change_display_settings(const ui::DisplayModeRecord* mode, std::ui
     throw ui::Error(error);
   }
   long result = ui::kDispChangeSuccessful;
+  const DisplayMode before = current_mode_;
   if (mode == nullptr) {
     current_mode_ = stored_mode_;
   } else {
@@ -445,7 +475,32 @@ long Desktop::change_display_settings(const ui::DisplayModeRecord* mode, std::ui
     }
   }
   record(entry + " = " + std::to_string(result));
+  // The primary takes the new size; Windows tells every top-level window while the call runs.
+  if (current_mode_ != before) {
+    if (ui::Monitor* primary = primary_monitor()) primary->bounds = {0, 0, current_mode_.width, current_mode_.height};
+    send_display_change();
+  }
   return result;
+}
+
+std::optional<std::vector<ui::Monitor>> Desktop::monitors() {
+  std::string entry = "EnumDisplayMonitors(NULL, NULL) = ";
+  if (monitor_queries_fail_) {
+    record(entry + "FALSE");
+    return std::nullopt;
+  }
+  entry += "TRUE:";
+  const char* separator = " ";
+  for (const ui::Monitor& monitor : monitors_) {
+    const ui::Rect& r = monitor.bounds;
+    entry += separator;
+    entry += "{" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+             std::to_string(r.bottom) + (monitor.primary ? ", primary}" : "}");
+    separator = ", ";
+  }
+  if (monitors_.empty()) entry += " none";
+  record(entry);
+  return monitors_;
 }
 
 ui::Size Desktop::screen_size() {
@@ -521,6 +576,10 @@ void Desktop::message_box(std::string_view text, std::string_view caption, BoxKi
 // --- Window services --------------------------------------------------------------------------
 
 ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::WindowSink& sink) {
+  if (++created_windows_ == failing_creation_) {
+    record("CreateWindowExA() = NULL");
+    throw ui::Error("Error creating window");
+  }
   Window window;
   window.handle = next_handle_++;
   window.own = true;

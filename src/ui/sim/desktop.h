@@ -93,10 +93,22 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   void set_module_file_name(std::string path) { module_file_name_ = std::move(path); }
 
   // Display: the mode in force, the one stored in the settings, and the modes the system accepts.
+  // The primary monitor takes the size of the mode in force.
   void set_display(DisplayMode current, std::vector<DisplayMode> accepted);
   DisplayMode display_mode() const { return current_mode_; }
   // The next display change raises an error with this text instead of answering.
   void fail_next_display_change(std::string error) { display_error_ = std::move(error); }
+  // The monitors in the order the system lists them: at first the primary alone, the size of the
+  // mode in force. A mode change resizes the primary, which stays at 0,0, and leaves the others
+  // where and as large as they are, as Windows does.
+  void set_monitors(std::vector<ui::Monitor> monitors) { monitors_ = std::move(monitors); }
+  const std::vector<ui::Monitor>& monitor_table() const { return monitors_; }
+  // The user rearranges the monitors (adds, removes, moves or resizes them): the table changes at
+  // once and every window of the program hears of the display change in its turn among the
+  // messages.
+  void change_monitors(std::vector<ui::Monitor> monitors);
+  // From here on the system cannot list the monitors.
+  void fail_monitor_queries() { monitor_queries_fail_ = true; }
   int cursor_show_count() const { return cursor_count_; }
   void set_cursor_pos(ui::Point screen) { cursor_ = screen; }
   ui::Point cursor() const { return cursor_; }
@@ -107,6 +119,10 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   // Semaphore creation fails altogether (no handle).
   void fail_semaphore_creation() { semaphore_fails_ = true; }
   int open_kernel_handles() const { return static_cast<int>(handles_.size()); }
+
+  // The program's window creations from now on, counted from 1: the one with this number fails,
+  // as CreateWindowExA does when the system is out of resources.
+  void fail_window_creation(int number) { failing_creation_ = created_windows_ + number; }
 
   // Windows of other programs.
   ui::WindowHandle add_foreign_window(std::string class_name, ui::Rect frame, bool visible);
@@ -147,7 +163,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
 
  private:
   struct Input {
-    enum class Kind { move, down, up, key, close } kind;
+    enum class Kind { move, down, up, key, close, display_change } kind;
     ui::WindowHandle window = 0;
     ui::Point screen;
     ui::MouseButton button = ui::MouseButton::left;
@@ -178,6 +194,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   ui::Size screen_size() override;
   int show_cursor(bool show) override;
   ui::Point cursor_pos() override;
+  std::optional<std::vector<ui::Monitor>> monitors() override;
   ui::WindowHandle find_window(std::string_view class_name) override;
   bool show_window(ui::WindowHandle window, int command) override;
   bool is_window_visible(ui::WindowHandle window) override;
@@ -220,6 +237,9 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   bool dispatch_next();
   bool run_due_actions();
   void deliver(const Input& input);
+  // WM_DISPLAYCHANGE to every window of the program that exists when its turn comes.
+  void send_display_change();
+  ui::Monitor* primary_monitor();
   bool advance_time();
 
   Journal journal_;
@@ -234,6 +254,8 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   DisplayMode stored_mode_;
   std::vector<DisplayMode> accepted_modes_;
   std::optional<std::string> display_error_;
+  std::vector<ui::Monitor> monitors_{{{0, 0, 1024, 768}, true}};
+  bool monitor_queries_fail_ = false;
   int cursor_count_ = 0;
   ui::Point cursor_{512, 384};
 
@@ -246,6 +268,8 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   ui::WindowHandle taskbar_ = 0;
   ui::WindowHandle capture_ = 0;
   ui::WindowHandle focus_ = 0;
+  int created_windows_ = 0;
+  int failing_creation_ = 0;
 
   std::multimap<std::uint64_t, std::function<void()>> actions_;
   std::deque<Input> queue_;

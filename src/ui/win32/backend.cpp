@@ -4,6 +4,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ui::win32 {
 
@@ -44,6 +45,26 @@ RECT form_rect(HWND window) {
   r = placement.rcNormalPosition;
   OffsetRect(&r, work.left, work.top);
   return r;
+}
+
+// What EnumDisplayMonitors hands its callback: the monitors so far, and whether one of them could
+// not be read.
+struct MonitorSearch {
+  std::vector<Monitor> found;
+  bool failed = false;
+};
+
+BOOL CALLBACK collect_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM parameter) {
+  auto& search = *reinterpret_cast<MonitorSearch*>(parameter);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) {
+    search.failed = true;
+    return FALSE;
+  }
+  const RECT& r = info.rcMonitor;
+  search.found.push_back({{r.left, r.top, r.right, r.bottom}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  return TRUE;
 }
 
 MouseButton button_of(UINT message) {
@@ -147,6 +168,14 @@ Point Win32Backend::cursor_pos() {
   POINT p{};
   GetCursorPos(&p);
   return {p.x, p.y};
+}
+
+std::optional<std::vector<Monitor>> Win32Backend::monitors() {
+  MonitorSearch search;
+  if (!EnumDisplayMonitors(nullptr, nullptr, &collect_monitor, reinterpret_cast<LPARAM>(&search)) || search.failed) {
+    return std::nullopt;
+  }
+  return std::move(search.found);
 }
 
 WindowHandle Win32Backend::find_window(std::string_view class_name) {
@@ -418,6 +447,9 @@ LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT mes
         const bool own = activated != nullptr && GetPropA(activated, "Zavirok.Backend") == this;
         guarded([&] { sink.deactivate_event(own ? handle(activated) : 0); });
       }
+      break;
+    case WM_DISPLAYCHANGE:
+      guarded([&] { sink.display_change_event(); });
       break;
     case WM_SETFOCUS: {
       const LRESULT result = DefWindowProcA(window, message, wparam, lparam);

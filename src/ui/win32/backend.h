@@ -103,6 +103,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   Size screen_size() override;
   int show_cursor(bool show) override;
   Point cursor_pos() override;
+  std::optional<std::vector<Monitor>> monitors() override;
   WindowHandle find_window(std::string_view class_name) override;
   bool show_window(WindowHandle window, int command) override;
   bool is_window_visible(WindowHandle window) override;

@@ -116,6 +116,34 @@ ScreenPixels capture_screen(const RECT& area) {
   return pixels;
 }
 
+namespace {
+
+struct MonitorSearch {
+  std::vector<Monitor> found;
+  bool failed = false;
+};
+
+BOOL CALLBACK collect_monitor(HMONITOR handle, HDC, LPRECT, LPARAM parameter) {
+  auto& search = *reinterpret_cast<MonitorSearch*>(parameter);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(handle, &info)) {
+    search.failed = true;
+    return FALSE;
+  }
+  search.found.push_back({info.rcMonitor, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<Monitor> monitors() {
+  MonitorSearch search;
+  if (!EnumDisplayMonitors(nullptr, nullptr, collect_monitor, reinterpret_cast<LPARAM>(&search)) || search.failed)
+    throw std::runtime_error("the monitors cannot be listed");
+  return search.found;
+}
+
 RECT screen_rect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 void move_mouse_to(int x, int y) {
@@ -124,6 +152,15 @@ void move_mouse_to(int x, int y) {
   input.mi.dx = normalised(x, GetSystemMetrics(SM_CXSCREEN));
   input.mi.dy = normalised(y, GetSystemMetrics(SM_CYSCREEN));
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  send(input);
+}
+
+void move_mouse_on_desktop(int x, int y) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = normalised(x - GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  input.mi.dy = normalised(y - GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
   send(input);
 }
 

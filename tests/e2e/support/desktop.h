@@ -35,8 +35,17 @@ struct ScreenPixels {
 ScreenPixels capture_screen(const RECT& area);
 RECT screen_rect();  // (0, 0, SM_CXSCREEN, SM_CYSCREEN)
 
+struct Monitor {
+  RECT rect{};
+  bool primary = false;
+  bool operator==(const Monitor& other) const { return EqualRect(&rect, &other.rect) && primary == other.primary; }
+};
+std::vector<Monitor> monitors();  // EnumDisplayMonitors, in the system's order
+
 // Real input through SendInput, as a user would give it.
-void move_mouse_to(int x, int y);            // absolute, in screen pixels
+void move_mouse_to(int x, int y);  // absolute, in screen pixels
+// Absolute, in pixels of the whole desktop (SendInput's virtual-desk mode): onto any monitor.
+void move_mouse_on_desktop(int x, int y);
 void click(DWORD down_flag, DWORD up_flag);  // e.g. MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP
 void press_key(WORD virtual_key);
 POINT cursor_position();
