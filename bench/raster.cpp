@@ -18,42 +18,42 @@
 
 namespace {
 
+using render::FlagStyle;
 using render::Mode;
-using render::Style;
 
 struct Frame {
   Frame() {
-    state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-    render::InitialiseFrameBitmap(bitmap);
+    state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+    render::initialise_frame_bitmap(bitmap);
   }
   ui::Bitmap bitmap;
   render::WaveState state;
 };
 
-inline void StoreWhite(std::uint8_t* pixel) {
+inline void store_white(std::uint8_t* pixel) {
   pixel[0] = 255;
   pixel[1] = 255;
   pixel[2] = 255;
 }
 
-void Clear(ui::Bitmap& bitmap, const render::FrameBlock& block) {
-  render::ClearFrameBlock(bitmap, block.first_row, block.last_row, block.first_column, block.last_column);
+void clear_block(ui::Bitmap& bitmap, const render::FrameBlock& block) {
+  render::clear_frame_block(bitmap, block.first_row, block.last_row, block.first_column, block.last_column);
 }
 
 // The full-screen grid floor: the frame's block cleared, then 4350 dots of 4 pixels on the grid.
-void FullScreenGridFloor(benchmark::State& bench) {
+void full_screen_grid_floor(benchmark::State& bench) {
   Frame frame;
   for (auto _ : bench) {
-    Clear(frame.bitmap, render::kFullScreenBlock);
+    clear_block(frame.bitmap, render::kFullScreenBlock);
     for (int row = render::kFirstFlagRow; row <= render::kLastFlagRow; ++row) {
       std::uint8_t* top = frame.bitmap.scan_line(6 * row);
       std::uint8_t* bottom = frame.bitmap.scan_line(6 * row + 1);
       for (int column = 0; column < render::kFlagColumns; ++column) {
         const int x = 3 * (6 * column + 15);
-        StoreWhite(top + x);
-        StoreWhite(top + x + 3);
-        StoreWhite(bottom + x);
-        StoreWhite(bottom + x + 3);
+        store_white(top + x);
+        store_white(top + x + 3);
+        store_white(bottom + x);
+        store_white(bottom + x + 3);
       }
     }
     benchmark::ClobberMemory();
@@ -62,23 +62,24 @@ void FullScreenGridFloor(benchmark::State& bench) {
 
 // The preview grid floor: its block cleared, then the style's dots (4350, or 4274 for Red-Green, which
 // leaves out row 40 in 76 columns) at pitch 1.
-void PreviewGridFloor(benchmark::State& bench, Style style) {
+void preview_grid_floor(benchmark::State& bench, FlagStyle style) {
   Frame frame;
-  render::SetUpPreview(frame.bitmap, frame.state);
-  const int top_offset = style == Style::red_green ? 30 : 25;
+  render::set_up_preview(frame.bitmap, frame.state);
+  const int top_offset = style == FlagStyle::red_green ? 30 : 25;
   for (auto _ : bench) {
-    Clear(frame.bitmap, render::kPreviewBlock);
+    clear_block(frame.bitmap, render::kPreviewBlock);
     for (int row = render::kFirstFlagRow; row <= render::kLastFlagRow; ++row) {
       std::uint8_t* top = frame.bitmap.scan_line(row + top_offset);
       std::uint8_t* bottom = frame.bitmap.scan_line(row + top_offset + 1);
-      const int first_column = style == Style::red_green && row == 40 ? render::kOrnamentColumns : render::kFlagColumns;
-      const int columns = style == Style::red_green && row == 40 ? first_column : render::kFlagColumns;
+      const int first_column =
+          style == FlagStyle::red_green && row == 40 ? render::kOrnamentColumns : render::kFlagColumns;
+      const int columns = style == FlagStyle::red_green && row == 40 ? first_column : render::kFlagColumns;
       for (int column = 0; column < columns; ++column) {
         const int x = 3 * (column + 30);
-        StoreWhite(top + x);
-        StoreWhite(top + x + 3);
-        StoreWhite(bottom + x);
-        StoreWhite(bottom + x + 3);
+        store_white(top + x);
+        store_white(top + x + 3);
+        store_white(bottom + x);
+        store_white(bottom + x + 3);
       }
     }
     benchmark::ClobberMemory();
@@ -86,37 +87,37 @@ void PreviewGridFloor(benchmark::State& bench, Style style) {
 }
 
 // The same stores: the dots of the rasteriser's first frame, listed beforehand in drawing order.
-void SameStoresFloor(benchmark::State& bench, Style style, Mode mode) {
+void same_stores_floor(benchmark::State& bench, FlagStyle style, Mode mode) {
   Frame frame;
-  if (mode == Mode::preview) render::SetUpPreview(frame.bitmap, frame.state);
-  frame.state.AdvancePhases();
+  if (mode == Mode::preview) render::set_up_preview(frame.bitmap, frame.state);
+  frame.state.advance_phases();
   std::vector<render::DotOrigin> dots;
-  render::WalkFrame(frame.state, style, mode, [&](const render::WalkedCell& cell) {
-    dots.push_back(render::DotPosition(style, mode, cell.column, cell.row, cell.dx, cell.dy));
+  render::walk_frame(frame.state, style, mode, [&](const render::WalkedCell& cell) {
+    dots.push_back(render::dot_position(style, mode, cell.column, cell.row, cell.dx, cell.dy));
   });
   const render::FrameBlock& block = mode == Mode::preview ? render::kPreviewBlock : render::kFullScreenBlock;
   for (auto _ : bench) {
-    Clear(frame.bitmap, block);
+    clear_block(frame.bitmap, block);
     for (const render::DotOrigin& dot : dots) {
       std::uint8_t* top = frame.bitmap.scan_line(dot.y) + 3 * dot.x;
       std::uint8_t* bottom = frame.bitmap.scan_line(dot.y + 1) + 3 * dot.x;
-      StoreWhite(top);
-      StoreWhite(top + 3);
-      StoreWhite(bottom);
-      StoreWhite(bottom + 3);
+      store_white(top);
+      store_white(top + 3);
+      store_white(bottom);
+      store_white(bottom + 3);
     }
     benchmark::ClobberMemory();
   }
 }
 
-void Rasterise(benchmark::State& bench, Style style, Mode mode) {
+void rasterise(benchmark::State& bench, FlagStyle style, Mode mode) {
   Frame frame;
-  if (mode == Mode::preview) render::SetUpPreview(frame.bitmap, frame.state);
+  if (mode == Mode::preview) render::set_up_preview(frame.bitmap, frame.state);
   for (auto _ : bench) {
     if (mode == Mode::full_screen) {
-      render::RasteriseFrame(frame.bitmap, frame.state, style);
+      render::rasterise_frame(frame.bitmap, frame.state, style);
     } else {
-      render::RasterisePreviewFrame(frame.bitmap, frame.state, style);
+      render::rasterise_preview_frame(frame.bitmap, frame.state, style);
     }
     benchmark::ClobberMemory();
   }
@@ -136,7 +137,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
   }
 
-  void PrintRatio(const std::string& rasteriser, const std::string& same_stores, const std::string& grid) const {
+  void print_ratio(const std::string& rasteriser, const std::string& same_stores, const std::string& grid) const {
     const auto r = fastest_.find(rasteriser);
     const auto s = fastest_.find(same_stores);
     const auto g = fastest_.find(grid);
@@ -155,21 +156,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   struct Case {
     const char* name;
-    Style style;
+    FlagStyle style;
     Mode mode;
   };
   const Case cases[] = {
-      {"RasteriseFrame/red_green", Style::red_green, Mode::full_screen},
-      {"RasteriseFrame/white_red_white", Style::white_red_white, Mode::full_screen},
-      {"RasterisePreviewFrame/red_green", Style::red_green, Mode::preview},
-      {"RasterisePreviewFrame/white_red_white", Style::white_red_white, Mode::preview},
+      {"rasterise_frame/red_green", FlagStyle::red_green, Mode::full_screen},
+      {"rasterise_frame/white_red_white", FlagStyle::white_red_white, Mode::full_screen},
+      {"rasterise_preview_frame/red_green", FlagStyle::red_green, Mode::preview},
+      {"rasterise_preview_frame/white_red_white", FlagStyle::white_red_white, Mode::preview},
   };
-  benchmark::RegisterBenchmark("grid_floor/full_screen", FullScreenGridFloor);
-  benchmark::RegisterBenchmark("grid_floor/preview_red_green", PreviewGridFloor, Style::red_green);
-  benchmark::RegisterBenchmark("grid_floor/preview_white_red_white", PreviewGridFloor, Style::white_red_white);
+  benchmark::RegisterBenchmark("grid_floor/full_screen", full_screen_grid_floor);
+  benchmark::RegisterBenchmark("grid_floor/preview_red_green", preview_grid_floor, FlagStyle::red_green);
+  benchmark::RegisterBenchmark("grid_floor/preview_white_red_white", preview_grid_floor, FlagStyle::white_red_white);
   for (const Case& c : cases) {
-    benchmark::RegisterBenchmark((std::string("floor/") + c.name).c_str(), SameStoresFloor, c.style, c.mode);
-    benchmark::RegisterBenchmark(c.name, Rasterise, c.style, c.mode);
+    benchmark::RegisterBenchmark((std::string("floor/") + c.name).c_str(), same_stores_floor, c.style, c.mode);
+    benchmark::RegisterBenchmark(c.name, rasterise, c.style, c.mode);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -178,7 +179,7 @@ int main(int argc, char** argv) {
   const char* grids[] = {"grid_floor/full_screen", "grid_floor/full_screen", "grid_floor/preview_red_green",
                          "grid_floor/preview_white_red_white"};
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    reporter.PrintRatio(cases[i].name, std::string("floor/") + cases[i].name, grids[i]);
+    reporter.print_ratio(cases[i].name, std::string("floor/") + cases[i].name, grids[i]);
   }
   benchmark::Shutdown();
   return 0;

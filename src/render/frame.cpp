@@ -5,7 +5,7 @@
 
 namespace render {
 
-void InitialiseFrameBitmap(ui::Bitmap& bitmap) {
+void initialise_frame_bitmap(ui::Bitmap& bitmap) {
   bitmap.set_pixel_format(ui::PixelFormat::pf24bit);
   bitmap.set_width(kFrameWidth);
   bitmap.set_height(kFrameHeight);
@@ -14,7 +14,7 @@ void InitialiseFrameBitmap(ui::Bitmap& bitmap) {
   for (int y = 0; y < height; ++y) std::memset(bitmap.scan_line(y), 0, row_bytes);
 }
 
-void ClearFrameBlock(ui::Bitmap& bitmap, int first_row, int last_row, int first_column, int last_column) {
+void clear_frame_block(ui::Bitmap& bitmap, int first_row, int last_row, int first_column, int last_column) {
   if (last_column < first_column) return;
   const auto offset = static_cast<std::size_t>(first_column) * kBytesPerPixel;
   const auto bytes = static_cast<std::size_t>(last_column - first_column + 1) * kBytesPerPixel;

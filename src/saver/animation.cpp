@@ -11,9 +11,9 @@
 namespace saver {
 
 void TForm1::Timer1Timer(ui::Component*) {
-  const std::optional<render::Style> style = render::StyleForTick(FlagStyle);
-  if (!style || FrameBitmap == nullptr) return;
-  render::RasteriseFrame(*FrameBitmap, Wave, *style);
+  // Before the settings load there is no style, and a tick draws nothing.
+  if (!flag_style || FrameBitmap == nullptr) return;
+  render::rasterise_frame(*FrameBitmap, Wave, *flag_style);
   canvas().draw(140, 120, *FrameBitmap);
 }
 
@@ -39,15 +39,18 @@ void TForm1::RunPreview() {
   ui::Canvas preview(backend().windows());
   preview.attach_owned(system.window_dc(host));
   preview.set_copy_mode(ui::CopyMode::src_copy);
-  render::SetUpPreview(*FrameBitmap, Wave);
+  render::set_up_preview(*FrameBitmap, Wave);
   Timer1.set_enabled(false);
   if (Settings.ReadValue(settings::kStyleValue) == settings::kRedGreen) {
-    FlagStyle = std::string(settings::kRedGreenCode);
+    flag_style = render::FlagStyle::red_green;
   }
 
+  // The preview draws Red-Green only for that style, and White-Red-White also when there is none.
+  const render::FlagStyle preview_style =
+      flag_style == render::FlagStyle::red_green ? render::FlagStyle::red_green : render::FlagStyle::white_red_white;
   while (system.is_window_visible(host)) {
     preview.draw(0, 0, *FrameBitmap);
-    render::RasterisePreviewFrame(*FrameBitmap, Wave, render::StyleForPreview(FlagStyle));
+    render::rasterise_preview_frame(*FrameBitmap, Wave, preview_style);
     system.sleep(20);
     application().process_messages();
   }

@@ -7,7 +7,7 @@ namespace saver {
 void TForm1::LoadWindowPosition() { settings::LoadWindowPosition(Settings, *this); }
 
 void TForm1::LoadSpeedAndStyle() {
-  settings::LoadSpeedAndStyle(Settings, Timer1, FlagStyle,
+  settings::LoadSpeedAndStyle(Settings, Timer1, flag_style,
                               [this](std::string_view filter) { FilterComboBox1.set_filter(std::string(filter)); });
 }
 

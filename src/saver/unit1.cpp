@@ -62,7 +62,7 @@ void TForm1::ReportError(const char* text) {
 void TForm1::FormCreate(ui::Component*) {
   LoadWindowPosition();
   IsPreviewMode = false;
-  Wave.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  Wave.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
   try {
     LoadSpeedAndStyle();
   } catch (const std::exception&) {
@@ -72,7 +72,7 @@ void TForm1::FormCreate(ui::Component*) {
   DialogStartUp();
   IsConfigMode = false;
   FrameBitmap = std::make_unique<ui::Bitmap>(backend());
-  render::InitialiseFrameBitmap(*FrameBitmap);
+  render::initialise_frame_bitmap(*FrameBitmap);
   MoveCount = 0;
   ModeStep();
   if (!IsConfigMode && !IsPreviewMode) SaverSetUp();

@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "controls/rk_button.h"
+#include "render/flag_style.h"
 #include "render/wave.h"
 #include "settings/store.h"
 #include "ui/application.h"
@@ -32,8 +34,8 @@ class TForm1 : public ui::Form {
   int MoveCount = 0;
   int LastMoveX = 0;
   int LastMoveY = 0;
-  // The active flag style: "1" Red-Green, "2" White-Red-White; empty until the settings load.
-  std::string FlagStyle;
+  // The active flag style; none until the settings load.
+  std::optional<render::FlagStyle> flag_style;
   // The off-screen frame every drawing goes to first.
   std::unique_ptr<ui::Bitmap> FrameBitmap;
   // The settings in the registry; holds the slot of the registry accessor of the access in progress.

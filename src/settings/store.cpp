@@ -19,8 +19,8 @@ unsigned IntervalFromText(std::string_view text) {
   return kDefaultInterval;
 }
 
-std::string_view StyleCodeFromName(std::string_view name) {
-  return name == kRedGreen ? kRedGreenCode : kWhiteRedWhiteCode;
+render::FlagStyle flag_style_from_name(std::string_view name) {
+  return name == kRedGreen ? render::FlagStyle::red_green : render::FlagStyle::white_red_white;
 }
 
 std::string_view SelectorFilterForName(std::string_view name) {
@@ -71,14 +71,13 @@ void LoadWindowPosition(SettingsStore& store, ui::Form& form) {
   if (EdgeAccepted(top, screen.height())) form.set_top(top);
 }
 
-void LoadSpeedAndStyle(SettingsStore& store, ui::Timer& timer, std::string& FlagStyle,
+void LoadSpeedAndStyle(SettingsStore& store, ui::Timer& timer, std::optional<render::FlagStyle>& flag_style,
                        const std::function<void(std::string_view filter)>& set_selector_filter) {
   timer.set_interval(IntervalFromText(store.ReadValue(kSpeedValue)));
 
-  std::string name = store.ReadValue(kStyleValue);
-  if (!name.empty()) FlagStyle = std::move(name);
-  set_selector_filter(SelectorFilterForName(FlagStyle));
-  FlagStyle = std::string(StyleCodeFromName(FlagStyle));
+  const std::string name = store.ReadValue(kStyleValue);
+  set_selector_filter(SelectorFilterForName(name));
+  flag_style = flag_style_from_name(name);
 }
 
 void SaveWindowPosition(SettingsStore& store, const ui::Form& form, const std::function<void()>& between) {

@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "render/flag_style.h"
 #include "ui/backend_registry.h"
 #include "ui/registry.h"
 
@@ -32,8 +34,6 @@ inline constexpr std::string_view kStyleValue = "Zavirok_tip";
 
 inline constexpr std::string_view kRedGreen = "Red-Green";
 inline constexpr std::string_view kWhiteRedWhite = "White-Red-White";
-inline constexpr std::string_view kRedGreenCode = "1";
-inline constexpr std::string_view kWhiteRedWhiteCode = "2";
 // The style selector's entries, each label followed by its value, the stored style first.
 inline constexpr std::string_view kRedGreenFirstFilter = "Red-Green|Red-Green|White-Red-White|White-Red-White";
 inline constexpr std::string_view kWhiteRedWhiteFirstFilter = "White-Red-White|White-Red-White|Red-Green|Red-Green";
@@ -49,8 +49,9 @@ int EdgeFromText(std::string_view text);
 bool EdgeAccepted(int edge, int screen_extent);
 // The timer interval from the stored speed: a number from 1 to 100, anything else 55.
 unsigned IntervalFromText(std::string_view text);
-// "1" for exactly "Red-Green" (letter case counts), "2" for every other text, the empty one too.
-std::string_view StyleCodeFromName(std::string_view name);
+// Red-Green for exactly "Red-Green" (letter case counts), White-Red-White for every other text, the
+// empty one too.
+render::FlagStyle flag_style_from_name(std::string_view name);
 // The selector's Filter text that lists the style of `name` first.
 std::string_view SelectorFilterForName(std::string_view name);
 
@@ -84,10 +85,10 @@ class SettingsStore {
 // a non-text type raises ui::Error.
 void LoadWindowPosition(SettingsStore& store, ui::Form& form);
 
-// Sets the timer's interval, then the style: `FlagStyle` holds the stored name for a moment, the
-// selector gets its Filter text, and `FlagStyle` ends as "1" or "2". Raises ui::Error when a value
-// cannot be read; what was set before then has no further use.
-void LoadSpeedAndStyle(SettingsStore& store, ui::Timer& timer, std::string& FlagStyle,
+// Sets the timer's interval, then the style: the selector gets the Filter text of the stored name,
+// and `flag_style` the style of that name. Raises ui::Error when a value cannot be read; what was
+// set before then has no further use.
+void LoadSpeedAndStyle(SettingsStore& store, ui::Timer& timer, std::optional<render::FlagStyle>& flag_style,
                        const std::function<void(std::string_view filter)>& set_selector_filter);
 
 // Writes the form's left edge, runs `between` (the shutdown frees the frame there), writes its top

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,12 @@ namespace {
 struct ExporterCase {
   const char* name;
   const char* arguments;
-  render::Style style;
+  render::FlagStyle style;
   flag_frames::Kind kind;
 };
+
+// ctest shows a case by its name.
+void PrintTo(const ExporterCase& exporter_case, std::ostream* out) { *out << exporter_case.name; }
 
 class ExporterFrames : public ::testing::TestWithParam<ExporterCase> {};
 
@@ -46,15 +50,16 @@ TEST_P(ExporterFrames, the_40_frames_of_the_bgr_output_are_the_in_process_frames
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, ExporterFrames,
-                         ::testing::Values(ExporterCase{"full_screen_red_green", "--style red-green",
-                                                        render::Style::red_green, flag_frames::Kind::full_screen},
-                                           ExporterCase{"full_screen_white_red_white", "--style white-red-white",
-                                                        render::Style::white_red_white, flag_frames::Kind::full_screen},
-                                           ExporterCase{"preview_red_green", "--style red-green --preview",
-                                                        render::Style::red_green, flag_frames::Kind::preview},
-                                           ExporterCase{"preview_white_red_white", "--style white-red-white --preview",
-                                                        render::Style::white_red_white, flag_frames::Kind::preview}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ExporterFrames,
+    ::testing::Values(ExporterCase{"full_screen_red_green", "--style red-green", render::FlagStyle::red_green,
+                                   flag_frames::Kind::full_screen},
+                      ExporterCase{"full_screen_white_red_white", "--style white-red-white",
+                                   render::FlagStyle::white_red_white, flag_frames::Kind::full_screen},
+                      ExporterCase{"preview_red_green", "--style red-green --preview", render::FlagStyle::red_green,
+                                   flag_frames::Kind::preview},
+                      ExporterCase{"preview_white_red_white", "--style white-red-white --preview",
+                                   render::FlagStyle::white_red_white, flag_frames::Kind::preview}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace

@@ -9,35 +9,35 @@
 namespace render {
 namespace {
 
-void DrawCellByCell(ui::Bitmap& frame, const WaveState& state, Style style, Mode mode) {
-  WalkFrame(state, style, mode, [&](const WalkedCell& cell) {
-    const DotOrigin origin = DotPosition(style, mode, cell.column, cell.row, cell.dx, cell.dy);
-    PutDot(frame, origin.x, origin.y, cell.rule);
+void draw_cell_by_cell(ui::Bitmap& frame, const WaveState& state, FlagStyle style, Mode mode) {
+  walk_frame(state, style, mode, [&](const WalkedCell& cell) {
+    const DotOrigin origin = dot_position(style, mode, cell.column, cell.row, cell.dx, cell.dy);
+    put_dot(frame, origin.x, origin.y, cell.rule);
   });
 }
 
 TEST(Rasterisers, draw_what_the_cell_by_cell_walk_draws_at_every_phase) {
   for (const Mode mode : {Mode::full_screen, Mode::preview}) {
-    for (const Style style : {Style::red_green, Style::white_red_white}) {
+    for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
       WaveState state;
-      state.BuildWaveTables(20, 10);
+      state.build_wave_tables(20, 10);
       ui::Bitmap frame;
-      InitialiseFrameBitmap(frame);
-      if (mode == Mode::preview) SetUpPreview(frame, state);
+      initialise_frame_bitmap(frame);
+      if (mode == Mode::preview) set_up_preview(frame, state);
       const FrameBlock block = mode == Mode::preview ? kPreviewBlock : kFullScreenBlock;
       for (int pass = 1; pass <= 40; ++pass) {
         if (mode == Mode::preview) {
-          RasterisePreviewFrame(frame, state, style);
+          rasterise_preview_frame(frame, state, style);
         } else {
-          RasteriseFrame(frame, state, style);
+          rasterise_frame(frame, state, style);
         }
         ui::Bitmap expected;
-        InitialiseFrameBitmap(expected);
-        if (mode == Mode::preview) ClearFrameBlock(expected, 0, 111, 0, 151);
-        ClearFrameBlock(expected, block.first_row, block.last_row, block.first_column, block.last_column);
-        DrawCellByCell(expected, state, style, mode);
-        ASSERT_EQ(render_test::Bytes(frame), render_test::Bytes(expected))
-            << (style == Style::red_green ? "Red-Green" : "White-Red-White")
+        initialise_frame_bitmap(expected);
+        if (mode == Mode::preview) clear_frame_block(expected, 0, 111, 0, 151);
+        clear_frame_block(expected, block.first_row, block.last_row, block.first_column, block.last_column);
+        draw_cell_by_cell(expected, state, style, mode);
+        ASSERT_EQ(render_test::bytes(frame), render_test::bytes(expected))
+            << (style == FlagStyle::red_green ? "Red-Green" : "White-Red-White")
             << (mode == Mode::preview ? " preview" : " full screen") << " pass " << pass;
       }
     }

@@ -1,5 +1,5 @@
-// The full-screen tick through the whole program: what reaches the form, and what an unknown style
-// does (nothing). And the preview's host vanishing between its wait and GetDC.
+// The full-screen tick through the whole program: what reaches the form, and what a tick without a
+// style does (nothing). And the preview's host vanishing between its wait and GetDC.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,12 +20,12 @@ constexpr const char* kSettingsKey = "HKEY_CURRENT_USER\\Zavirok";
 
 // The form's client pixels as the renderer says they are after `ticks` drawn ticks: the frame at
 // (140, 120) on black.
-std::vector<ui::Color> expected_screen(render::Style style, int ticks, ui::Size client) {
+std::vector<ui::Color> expected_screen(render::FlagStyle style, int ticks, ui::Size client) {
   ui::Bitmap frame;
-  render::InitialiseFrameBitmap(frame);
+  render::initialise_frame_bitmap(frame);
   render::WaveState state;
-  state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-  for (int i = 0; i < ticks; ++i) render::RasteriseFrame(frame, state, style);
+  state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  for (int i = 0; i < ticks; ++i) render::rasterise_frame(frame, state, style);
   std::vector<ui::Color> screen(static_cast<std::size_t>(client.width) * static_cast<std::size_t>(client.height),
                                 ui::clBlack);
   for (int y = 0; y < render::kFrameHeight; ++y) {
@@ -40,7 +40,7 @@ std::vector<ui::Color> expected_screen(render::Style style, int ticks, ui::Size 
 
 struct TickCase {
   const char* stored_style;  // nullptr: nothing stored
-  render::Style drawn;
+  render::FlagStyle drawn;
 };
 
 class FullScreenTick : public ::testing::TestWithParam<TickCase> {};
@@ -68,36 +68,34 @@ TEST_P(FullScreenTick, each_tick_puts_the_next_frame_at_140_120_on_the_black_for
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, FullScreenTick,
-                         ::testing::Values(TickCase{"Red-Green", render::Style::red_green},
-                                           TickCase{nullptr, render::Style::white_red_white},
-                                           TickCase{"White-Red-White", render::Style::white_red_white}));
+                         ::testing::Values(TickCase{"Red-Green", render::FlagStyle::red_green},
+                                           TickCase{nullptr, render::FlagStyle::white_red_white},
+                                           TickCase{"White-Red-White", render::FlagStyle::white_red_white}));
 
-TEST(FullScreenTick, a_style_code_other_than_1_or_2_leaves_frame_phases_and_screen_alone) {
-  for (const char* style : {"", "Red-Green", "3", "1 "}) {
-    sim::Desktop desktop;
-    desktop.set_command_line("Zavirok.scr /s");
-    ui::Application application(desktop);
-    auto& form = application.create_form<saver::TForm1>();
-    form.Timer1Timer(&form.Timer1);  // one tick drawn, so the frame is not blank
-    form.FlagStyle = style;
-    std::vector<std::uint8_t> before;
-    for (int y = 0; y < render::kFrameHeight; ++y) {
-      const std::uint8_t* row = form.FrameBitmap->scan_line(y);
-      before.insert(before.end(), row, row + 3 * render::kFrameWidth);
-    }
-    const std::size_t blits = desktop.journal().count("BitBlt");
-    for (int i = 0; i < 5; ++i) form.Timer1Timer(&form.Timer1);
-    std::vector<std::uint8_t> after;
-    for (int y = 0; y < render::kFrameHeight; ++y) {
-      const std::uint8_t* row = form.FrameBitmap->scan_line(y);
-      after.insert(after.end(), row, row + 3 * render::kFrameWidth);
-    }
-    EXPECT_TRUE(before == after) << '"' << style << '"';
-    EXPECT_EQ(form.Wave.ColumnPhase, 1) << '"' << style << '"';
-    EXPECT_EQ(form.Wave.RowPhase, 1) << '"' << style << '"';
-    EXPECT_EQ(desktop.journal().count("BitBlt"), blits) << '"' << style << '"';
-    application.destroy_forms();
+TEST(FullScreenTick, no_style_leaves_frame_phases_and_screen_alone) {
+  sim::Desktop desktop;
+  desktop.set_command_line("Zavirok.scr /s");
+  ui::Application application(desktop);
+  auto& form = application.create_form<saver::TForm1>();
+  form.Timer1Timer(&form.Timer1);  // one tick drawn, so the frame is not blank
+  form.flag_style = std::nullopt;
+  std::vector<std::uint8_t> before;
+  for (int y = 0; y < render::kFrameHeight; ++y) {
+    const std::uint8_t* row = form.FrameBitmap->scan_line(y);
+    before.insert(before.end(), row, row + 3 * render::kFrameWidth);
   }
+  const std::size_t blits = desktop.journal().count("BitBlt");
+  for (int i = 0; i < 5; ++i) form.Timer1Timer(&form.Timer1);
+  std::vector<std::uint8_t> after;
+  for (int y = 0; y < render::kFrameHeight; ++y) {
+    const std::uint8_t* row = form.FrameBitmap->scan_line(y);
+    after.insert(after.end(), row, row + 3 * render::kFrameWidth);
+  }
+  EXPECT_TRUE(before == after);
+  EXPECT_EQ(form.Wave.column_phase, 1);
+  EXPECT_EQ(form.Wave.row_phase, 1);
+  EXPECT_EQ(desktop.journal().count("BitBlt"), blits);
+  application.destroy_forms();
 }
 
 TEST(PreviewHost, gone_between_the_wait_and_GetDC_ends_the_preview_quietly_with_status_0) {

@@ -32,23 +32,24 @@ TEST(SettingsRules, edge_is_accepted_strictly_between_zero_and_the_screen) {
   EXPECT_FALSE(settings::EdgeAccepted(-15, 1024));
 }
 
-TEST(SettingsRules, style_code_and_selector_order_come_from_the_exact_name) {
+TEST(SettingsRules, style_and_selector_order_come_from_the_exact_name) {
+  using render::FlagStyle;
   const struct {
     const char* name;
-    const char* code;
+    FlagStyle style;
     std::string_view filter;
   } rows[] = {
-      {"Red-Green", "1", settings::kRedGreenFirstFilter},
-      {"red-green", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"Red-Green ", "2", settings::kWhiteRedWhiteFirstFilter},
-      {" Red-Green", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"1", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"White-Red-White", "2", settings::kWhiteRedWhiteFirstFilter},
-      {"", "2", settings::kWhiteRedWhiteFirstFilter},
+      {"Red-Green", FlagStyle::red_green, settings::kRedGreenFirstFilter},
+      {"red-green", FlagStyle::white_red_white, settings::kWhiteRedWhiteFirstFilter},
+      {"Red-Green ", FlagStyle::white_red_white, settings::kWhiteRedWhiteFirstFilter},
+      {" Red-Green", FlagStyle::white_red_white, settings::kWhiteRedWhiteFirstFilter},
+      {"1", FlagStyle::white_red_white, settings::kWhiteRedWhiteFirstFilter},
+      {"White-Red-White", FlagStyle::white_red_white, settings::kWhiteRedWhiteFirstFilter},
+      {"", FlagStyle::white_red_white, settings::kWhiteRedWhiteFirstFilter},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    EXPECT_EQ(settings::StyleCodeFromName(row.name), row.code);
+    EXPECT_EQ(settings::flag_style_from_name(row.name), row.style);
     EXPECT_EQ(settings::SelectorFilterForName(row.name), row.filter);
   }
   EXPECT_EQ(settings::kRedGreenFirstFilter, "Red-Green|Red-Green|White-Red-White|White-Red-White");
@@ -66,7 +67,7 @@ struct World {
   std::optional<ui::Form> form;
   std::optional<ui::Timer> timer;
   std::optional<settings::SettingsStore> store;
-  std::string FlagStyle;
+  std::optional<render::FlagStyle> flag_style;
   std::string filter;
 
   explicit World(sim::DisplayMode screen = {1024, 768, 32}) {
@@ -84,7 +85,7 @@ struct World {
   void load() {
     settings::LoadWindowPosition(*store, *form);
     EXPECT_EQ(registry->open_key_count(), 0u);
-    settings::LoadSpeedAndStyle(*store, *timer, FlagStyle, [this](std::string_view f) { filter = f; });
+    settings::LoadSpeedAndStyle(*store, *timer, flag_style, [this](std::string_view f) { filter = f; });
     EXPECT_EQ(registry->open_key_count(), 0u);
     EXPECT_FALSE(store->AccessInProgress());
   }
@@ -96,42 +97,45 @@ struct LoadCase {
   int left;
   int top;
   unsigned interval;
-  const char* style;
+  render::FlagStyle style;
 };
 
+constexpr render::FlagStyle kRedGreen = render::FlagStyle::red_green;
+constexpr render::FlagStyle kWhiteRedWhite = render::FlagStyle::white_red_white;
+
 const LoadCase kLoadCases[] = {
-    {"nothing stored", {}, 300, 300, 55, "2"},
-    {"x of 0", {{"Zavirok_x", "0"}}, 201, 300, 55, "2"},
-    {"x of -15", {{"Zavirok_x", "-15"}}, 201, 300, 55, "2"},
-    {"x of the screen width", {{"Zavirok_x", "1024"}}, 201, 300, 55, "2"},
-    {"x of the screen width - 1", {{"Zavirok_x", "1023"}}, 1023, 300, 55, "2"},
-    {"x of letters", {{"Zavirok_x", "abc"}}, 300, 300, 55, "2"},
-    {"x empty", {{"Zavirok_x", ""}}, 300, 300, 55, "2"},
-    {"y of 0 with a valid x", {{"Zavirok_x", "40"}, {"Zavirok_y", "0"}}, 40, 119, 55, "2"},
-    {"y of the screen height", {{"Zavirok_y", "768"}}, 300, 119, 55, "2"},
-    {"y of the screen height - 1", {{"Zavirok_y", "767"}}, 300, 767, 55, "2"},
-    {"speed 100", {{"Zavirok_speed", "100"}}, 300, 300, 100, "2"},
-    {"speed 1", {{"Zavirok_speed", "1"}}, 300, 300, 1, "2"},
-    {"speed 0", {{"Zavirok_speed", "0"}}, 300, 300, 55, "2"},
-    {"speed 101", {{"Zavirok_speed", "101"}}, 300, 300, 55, "2"},
-    {"speed -5", {{"Zavirok_speed", "-5"}}, 300, 300, 55, "2"},
-    {"speed 12 after two spaces", {{"Zavirok_speed", "  12"}}, 300, 300, 12, "2"},
-    {"speed +7", {{"Zavirok_speed", "+7"}}, 300, 300, 7, "2"},
-    {"speed $10", {{"Zavirok_speed", "$10"}}, 300, 300, 16, "2"},
-    {"speed digits then a letter", {{"Zavirok_speed", "12a"}}, 300, 300, 55, "2"},
-    {"speed digits then a blank", {{"Zavirok_speed", "12 "}}, 300, 300, 55, "2"},
-    {"speed empty", {{"Zavirok_speed", ""}}, 300, 300, 55, "2"},
-    {"style Red-Green", {{"Zavirok_tip", "Red-Green"}}, 300, 300, 55, "1"},
-    {"style red-green", {{"Zavirok_tip", "red-green"}}, 300, 300, 55, "2"},
-    {"style Red-Green and a blank", {{"Zavirok_tip", "Red-Green "}}, 300, 300, 55, "2"},
-    {"style 1", {{"Zavirok_tip", "1"}}, 300, 300, 55, "2"},
-    {"style White-Red-White", {{"Zavirok_tip", "White-Red-White"}}, 300, 300, 55, "2"},
+    {"nothing stored", {}, 300, 300, 55, kWhiteRedWhite},
+    {"x of 0", {{"Zavirok_x", "0"}}, 201, 300, 55, kWhiteRedWhite},
+    {"x of -15", {{"Zavirok_x", "-15"}}, 201, 300, 55, kWhiteRedWhite},
+    {"x of the screen width", {{"Zavirok_x", "1024"}}, 201, 300, 55, kWhiteRedWhite},
+    {"x of the screen width - 1", {{"Zavirok_x", "1023"}}, 1023, 300, 55, kWhiteRedWhite},
+    {"x of letters", {{"Zavirok_x", "abc"}}, 300, 300, 55, kWhiteRedWhite},
+    {"x empty", {{"Zavirok_x", ""}}, 300, 300, 55, kWhiteRedWhite},
+    {"y of 0 with a valid x", {{"Zavirok_x", "40"}, {"Zavirok_y", "0"}}, 40, 119, 55, kWhiteRedWhite},
+    {"y of the screen height", {{"Zavirok_y", "768"}}, 300, 119, 55, kWhiteRedWhite},
+    {"y of the screen height - 1", {{"Zavirok_y", "767"}}, 300, 767, 55, kWhiteRedWhite},
+    {"speed 100", {{"Zavirok_speed", "100"}}, 300, 300, 100, kWhiteRedWhite},
+    {"speed 1", {{"Zavirok_speed", "1"}}, 300, 300, 1, kWhiteRedWhite},
+    {"speed 0", {{"Zavirok_speed", "0"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed 101", {{"Zavirok_speed", "101"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed -5", {{"Zavirok_speed", "-5"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed 12 after two spaces", {{"Zavirok_speed", "  12"}}, 300, 300, 12, kWhiteRedWhite},
+    {"speed +7", {{"Zavirok_speed", "+7"}}, 300, 300, 7, kWhiteRedWhite},
+    {"speed $10", {{"Zavirok_speed", "$10"}}, 300, 300, 16, kWhiteRedWhite},
+    {"speed digits then a letter", {{"Zavirok_speed", "12a"}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed digits then a blank", {{"Zavirok_speed", "12 "}}, 300, 300, 55, kWhiteRedWhite},
+    {"speed empty", {{"Zavirok_speed", ""}}, 300, 300, 55, kWhiteRedWhite},
+    {"style Red-Green", {{"Zavirok_tip", "Red-Green"}}, 300, 300, 55, kRedGreen},
+    {"style red-green", {{"Zavirok_tip", "red-green"}}, 300, 300, 55, kWhiteRedWhite},
+    {"style Red-Green and a blank", {{"Zavirok_tip", "Red-Green "}}, 300, 300, 55, kWhiteRedWhite},
+    {"style 1", {{"Zavirok_tip", "1"}}, 300, 300, 55, kWhiteRedWhite},
+    {"style White-Red-White", {{"Zavirok_tip", "White-Red-White"}}, 300, 300, 55, kWhiteRedWhite},
     {"everything stored",
      {{"Zavirok_x", "10"}, {"Zavirok_y", "20"}, {"Zavirok_speed", "30"}, {"Zavirok_tip", "Red-Green"}},
      10,
      20,
      30,
-     "1"},
+     kRedGreen},
 };
 
 TEST(SettingsLoad, registry_contents_give_position_interval_and_style) {
@@ -144,9 +148,9 @@ TEST(SettingsLoad, registry_contents_give_position_interval_and_style) {
     EXPECT_EQ(world.form->left(), row.left);
     EXPECT_EQ(world.form->top(), row.top);
     EXPECT_EQ(world.timer->interval(), row.interval);
-    EXPECT_EQ(world.FlagStyle, row.style);
-    EXPECT_EQ(world.filter, std::string_view(row.style) == "1" ? settings::kRedGreenFirstFilter
-                                                               : settings::kWhiteRedWhiteFirstFilter);
+    EXPECT_EQ(world.flag_style, row.style);
+    EXPECT_EQ(world.filter,
+              row.style == kRedGreen ? settings::kRedGreenFirstFilter : settings::kWhiteRedWhiteFirstFilter);
     EXPECT_EQ(world.registry->value_count(kKey), row.stored.size()) << "a load writes nothing";
   }
 }
@@ -191,7 +195,7 @@ TEST(SettingsLoad, style_of_another_type_fails_after_the_interval_was_set) {
   World world;
   world.registry->set_string(kKey, "Zavirok_speed", "20");
   world.registry->set_value(kKey, "Zavirok_tip", ui::kRegBinary, {1, 2});
-  EXPECT_THROW(settings::LoadSpeedAndStyle(*world.store, *world.timer, world.FlagStyle, [](std::string_view) {}),
+  EXPECT_THROW(settings::LoadSpeedAndStyle(*world.store, *world.timer, world.flag_style, [](std::string_view) {}),
                ui::Error);
   EXPECT_EQ(world.timer->interval(), 20u);
   EXPECT_EQ(world.registry->open_key_count(), 0u);
@@ -219,7 +223,7 @@ TEST(SettingsLoad, key_that_cannot_be_opened_gives_the_defaults) {
   EXPECT_EQ(world.form->left(), 300);
   EXPECT_EQ(world.form->top(), 300);
   EXPECT_EQ(world.timer->interval(), 55u);
-  EXPECT_EQ(world.FlagStyle, "2");
+  EXPECT_EQ(world.flag_style, render::FlagStyle::white_red_white);
   EXPECT_EQ(world.desktop.journal().count("RegQueryValueExA"), 0u);
 }
 

@@ -14,22 +14,22 @@
 
 namespace frames {
 
-FrameSequence::FrameSequence(render::Style style, bool preview) : style_(style), preview_(preview) {
-  state_.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-  render::InitialiseFrameBitmap(frame_);
-  if (preview_) render::SetUpPreview(frame_, state_);
+FrameSequence::FrameSequence(render::FlagStyle style, bool preview) : style_(style), preview_(preview) {
+  state_.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  render::initialise_frame_bitmap(frame_);
+  if (preview_) render::set_up_preview(frame_, state_);
 }
 
-const ui::Bitmap& FrameSequence::Next() {
+const ui::Bitmap& FrameSequence::next() {
   if (preview_) {
-    render::RasterisePreviewFrame(frame_, state_, style_);
+    render::rasterise_preview_frame(frame_, state_, style_);
   } else {
-    render::RasteriseFrame(frame_, state_, style_);
+    render::rasterise_frame(frame_, state_, style_);
   }
   return frame_;
 }
 
-int GifDelayCentiseconds(int frame, int interval_ms) {
+int gif_delay_centiseconds(int frame, int interval_ms) {
   const long long end = static_cast<long long>(frame) * interval_ms / 10;
   const long long start = static_cast<long long>(frame - 1) * interval_ms / 10;
   return static_cast<int>(end - start);
@@ -41,9 +41,9 @@ constexpr int kWidth = render::kFrameWidth;
 constexpr int kHeight = render::kFrameHeight;
 constexpr std::size_t kRowBytes = static_cast<std::size_t>(kWidth) * render::kBytesPerPixel;
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string error_text(int error) { return std::strerror(error); }
 
-// A new file beside the output, removed again unless Commit renames it over the output.
+// A new file beside the output, removed again unless commit() renames it over the output.
 class TemporaryOutput {
  public:
   explicit TemporaryOutput(const std::string& output) : output_(output) {
@@ -58,7 +58,7 @@ class TemporaryOutput {
     }
     const int error = errno;
     temporary_.clear();
-    throw WriteError("cannot write " + output_ + ": " + Reason(error));
+    throw WriteError("cannot write " + output_ + ": " + error_text(error));
   }
   ~TemporaryOutput() {
     if (descriptor_ >= 0) close(descriptor_);
@@ -68,18 +68,18 @@ class TemporaryOutput {
   TemporaryOutput& operator=(const TemporaryOutput&) = delete;
 
   // The descriptor of the temporary file; whoever takes it closes it.
-  int TakeDescriptor() {
+  int take_descriptor() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
     return descriptor;
   }
 
-  [[noreturn]] void Fail(const std::string& reason) const {
+  [[noreturn]] void fail(const std::string& reason) const {
     throw WriteError("cannot write " + output_ + ": " + reason);
   }
 
-  void Commit() {
-    if (rename(temporary_.c_str(), output_.c_str()) != 0) Fail(Reason(errno));
+  void commit() {
+    if (rename(temporary_.c_str(), output_.c_str()) != 0) fail(error_text(errno));
     committed_ = true;
   }
 
@@ -95,26 +95,26 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenStream(TemporaryOutput& temporary) {
-  const int descriptor = temporary.TakeDescriptor();
+File open_stream(TemporaryOutput& temporary) {
+  const int descriptor = temporary.take_descriptor();
   std::FILE* file = fdopen(descriptor, "wb");
   if (file == nullptr) {
     const int error = errno;
     close(descriptor);
-    temporary.Fail(Reason(error));
+    temporary.fail(error_text(error));
   }
   return File(file);
 }
 
 // Flushes and closes the stream, reporting a failed write (a full disk shows only here).
-void CloseStream(TemporaryOutput& temporary, File file) {
+void close_stream(TemporaryOutput& temporary, File file) {
   const bool failed = std::ferror(file.get()) != 0;
-  if (std::fclose(file.release()) != 0) temporary.Fail(Reason(errno));
-  if (failed) temporary.Fail(Reason(EIO));
+  if (std::fclose(file.release()) != 0) temporary.fail(error_text(errno));
+  if (failed) temporary.fail(error_text(EIO));
 }
 
 // libpng reports errors by longjmp: nothing with a destructor lives in this function's frame.
-bool WritePngRows(std::FILE* file, png_bytepp rows) {
+bool write_png_rows(std::FILE* file, png_bytepp rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -140,7 +140,7 @@ bool WritePngRows(std::FILE* file, png_bytepp rows) {
 // Every byte the renderer writes is 0, 200 or 255, so the 27 colours made of those values are
 // the whole palette of every frame.
 constexpr int kPaletteSize = 32;
-constexpr int LevelIndex(std::uint8_t value) { return value == 0 ? 0 : value == 200 ? 1 : value == 255 ? 2 : -1; }
+constexpr int level_index(std::uint8_t value) { return value == 0 ? 0 : value == 200 ? 1 : value == 255 ? 2 : -1; }
 constexpr GifByteType kLevels[3] = {0, 200, 255};
 
 struct GifCloser {
@@ -149,48 +149,48 @@ struct GifCloser {
 
 }  // namespace
 
-void WriteBgr(const std::string& output, FrameSequence& frames, int count) {
+void write_bgr(const std::string& output, FrameSequence& frames, int count) {
   TemporaryOutput temporary(output);
-  File file = OpenStream(temporary);
+  File file = open_stream(temporary);
   for (int k = 1; k <= count; ++k) {
-    const ui::Bitmap& frame = frames.Next();
+    const ui::Bitmap& frame = frames.next();
     for (int y = 0; y < kHeight; ++y) {
-      if (std::fwrite(frame.scan_line(y), 1, kRowBytes, file.get()) != kRowBytes) temporary.Fail(Reason(errno));
+      if (std::fwrite(frame.scan_line(y), 1, kRowBytes, file.get()) != kRowBytes) temporary.fail(error_text(errno));
     }
   }
-  CloseStream(temporary, std::move(file));
-  temporary.Commit();
+  close_stream(temporary, std::move(file));
+  temporary.commit();
 }
 
-void WritePng(const std::string& output, FrameSequence& frames, int frame_number) {
+void write_png(const std::string& output, FrameSequence& frames, int frame_number) {
   const ui::Bitmap* frame = nullptr;
-  for (int k = 1; k <= frame_number; ++k) frame = &frames.Next();
+  for (int k = 1; k <= frame_number; ++k) frame = &frames.next();
   std::vector<png_bytep> rows(kHeight);
   for (int y = 0; y < kHeight; ++y) rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(frame->scan_line(y));
 
   TemporaryOutput temporary(output);
-  File file = OpenStream(temporary);
-  if (!WritePngRows(file.get(), rows.data())) temporary.Fail("the PNG encoder failed");
-  CloseStream(temporary, std::move(file));
-  temporary.Commit();
+  File file = open_stream(temporary);
+  if (!write_png_rows(file.get(), rows.data())) temporary.fail("the PNG encoder failed");
+  close_stream(temporary, std::move(file));
+  temporary.commit();
 }
 
-void WriteGif(const std::string& output, FrameSequence& frames, int count, int interval_ms) {
+void write_gif(const std::string& output, FrameSequence& frames, int count, int interval_ms) {
   TemporaryOutput temporary(output);
-  const int descriptor = temporary.TakeDescriptor();
+  const int descriptor = temporary.take_descriptor();
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(descriptor, &error));
   if (!gif) {
     close(descriptor);
-    temporary.Fail(GifErrorString(error));
+    temporary.fail(GifErrorString(error));
   }
   const auto check = [&](int status) {
-    if (status == GIF_ERROR) temporary.Fail(GifErrorString(gif->Error));
+    if (status == GIF_ERROR) temporary.fail(GifErrorString(gif->Error));
   };
 
   std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> palette(GifMakeMapObject(kPaletteSize, nullptr),
                                                                        &GifFreeMapObject);
-  if (!palette) temporary.Fail("out of memory");
+  if (!palette) temporary.fail("out of memory");
   for (int blue = 0; blue < 3; ++blue) {
     for (int green = 0; green < 3; ++green) {
       for (int red = 0; red < 3; ++red) {
@@ -213,11 +213,11 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
 
   std::vector<GifPixelType> line(kWidth);
   for (int k = 1; k <= count; ++k) {
-    const ui::Bitmap& frame = frames.Next();
+    const ui::Bitmap& frame = frames.next();
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
-    control.DelayTime = GifDelayCentiseconds(k, interval_ms);
+    control.DelayTime = gif_delay_centiseconds(k, interval_ms);
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
@@ -226,16 +226,16 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
     for (int y = 0; y < kHeight; ++y) {
       const std::uint8_t* pixel = frame.scan_line(y);
       for (int x = 0; x < kWidth; ++x, pixel += 3) {
-        const int blue = LevelIndex(pixel[0]), green = LevelIndex(pixel[1]), red = LevelIndex(pixel[2]);
+        const int blue = level_index(pixel[0]), green = level_index(pixel[1]), red = level_index(pixel[2]);
         if (blue < 0 || green < 0 || red < 0)
-          temporary.Fail("a colour outside the palette at frame " + std::to_string(k));
+          temporary.fail("a colour outside the palette at frame " + std::to_string(k));
         line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(blue * 9 + green * 3 + red);
       }
       check(EGifPutLine(gif.get(), line.data(), kWidth));
     }
   }
-  if (EGifCloseFile(gif.release(), &error) == GIF_ERROR) temporary.Fail(GifErrorString(error));
-  temporary.Commit();
+  if (EGifCloseFile(gif.release(), &error) == GIF_ERROR) temporary.fail(GifErrorString(error));
+  temporary.commit();
 }
 
 }  // namespace frames

@@ -19,11 +19,11 @@ class WriteError : public std::runtime_error {
 // 0), or after k preview rasterisations from the state the preview sets up before its loop.
 class FrameSequence {
  public:
-  FrameSequence(render::Style style, bool preview);
-  const ui::Bitmap& Next();
+  FrameSequence(render::FlagStyle style, bool preview);
+  const ui::Bitmap& next();
 
  private:
-  render::Style style_;
+  render::FlagStyle style_;
   bool preview_;
   render::WaveState state_;
   ui::Bitmap frame_;
@@ -35,12 +35,12 @@ inline constexpr int kPreviewIntervalMs = 20;
 
 // A GIF frame's delay in centiseconds: frame k (from 1) ends at round-down(k * interval / 10) cs,
 // so 55 ms alternates 5 and 6 cs and forty frames last exactly 2.2 s.
-int GifDelayCentiseconds(int frame, int interval_ms);
+int gif_delay_centiseconds(int frame, int interval_ms);
 
 // Each writes to a temporary file beside `output` and renames it over `output` only when all of
 // it is written; on any failure no file is left behind and WriteError is thrown.
-void WriteBgr(const std::string& output, FrameSequence& frames, int count);  // frames 1..count
-void WritePng(const std::string& output, FrameSequence& frames, int frame);  // frame `frame`
-void WriteGif(const std::string& output, FrameSequence& frames, int count, int interval_ms);
+void write_bgr(const std::string& output, FrameSequence& frames, int count);  // frames 1..count
+void write_png(const std::string& output, FrameSequence& frames, int frame);  // frame `frame`
+void write_gif(const std::string& output, FrameSequence& frames, int count, int interval_ms);
 
 }  // namespace frames
