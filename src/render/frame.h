@@ -17,7 +17,8 @@ inline constexpr int kBytesPerPixel = 3;
 void initialise_frame_bitmap(ui::Bitmap& bitmap);
 
 // Sets the blue, green and red bytes of every pixel in the block (bounds inclusive) to 0, row by
-// row from the top. The block must lie inside the bitmap.
+// row from the top. A block that does not lie inside the bitmap raises ui::Error, and nothing is
+// cleared.
 void clear_frame_block(ui::Bitmap& bitmap, int first_row, int last_row, int first_column, int last_column);
 
 // How a dot writes the bytes of its pixels.
@@ -29,7 +30,7 @@ void clear_frame_block(ui::Bitmap& bitmap, int first_row, int last_row, int firs
 enum class ChannelRule : std::uint8_t { white, red, green, ornament_ground, ornament_mark };
 
 // One pixel, `pixel` pointing at its blue byte.
-inline void put_pixel(std::uint8_t* pixel, ChannelRule rule) {
+constexpr void put_pixel(std::uint8_t* pixel, ChannelRule rule) {
   switch (rule) {
     case ChannelRule::white:
       pixel[0] = 255;

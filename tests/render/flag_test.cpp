@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame_pixels.h"
+#include "ui/types.h"
 
 namespace render {
 namespace {
@@ -211,6 +212,37 @@ TEST(FullScreenGeometry, no_two_dots_overlap_and_all_lie_in_the_cleared_block_at
   EXPECT_EQ(bottom, kFullScreenBlock.last_row);
 }
 
+// The rasteriser writes each pixel row of a dot as 8 bytes, the last two the black blue and green
+// of the pixel after the dot: no dot may cover that pixel.
+TEST(FullScreenGeometry, the_pixel_after_each_dot_is_covered_by_no_dot_at_any_phases) {
+  for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
+    WaveState state;
+    state.build_wave_tables(20, 10);
+    for (int column_phase = 0; column_phase < 40; ++column_phase) {
+      for (int row_phase = 0; row_phase < 40; ++row_phase) {
+        state.column_phase = column_phase;
+        state.row_phase = row_phase;
+        std::vector<unsigned char> covered(550 * 340);
+        std::vector<DotOrigin> dots;
+        walk_frame(state, style, Mode::full_screen, [&](const WalkedCell& cell) {
+          const DotOrigin at = dot_position(style, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
+          dots.push_back(at);
+          for (int y = at.y; y <= at.y + 1; ++y) {
+            for (int x = at.x; x <= at.x + 1; ++x) covered[static_cast<std::size_t>(y * 550 + x)] = 1;
+          }
+        });
+        for (const DotOrigin& at : dots) {
+          for (int y = at.y; y <= at.y + 1; ++y) {
+            ASSERT_EQ(covered[static_cast<std::size_t>(y * 550 + at.x + 2)], 0)
+                << "(" << at.x + 2 << ", " << y << ") after the dot at (" << at.x << ", " << at.y << "), phases "
+                << column_phase << ", " << row_phase;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(FullScreenFrame, rows_0_to_3_and_columns_0_to_4_and_543_to_549_stay_untouched) {
   // Mark the border, so that a stray clear shows as well as a stray dot.
   for (int y = 0; y < 340; ++y) {
@@ -230,6 +262,37 @@ TEST_F(FullScreenFrame, rows_0_to_3_and_columns_0_to_4_and_543_to_549_stay_untou
       }
     }
   }
+}
+
+// A dot outside the frame would be written outside its rows.
+TEST_F(FullScreenFrame, tables_that_take_the_flag_outside_the_frame_are_refused_and_nothing_changes) {
+  render_test::fill(frame, 0x5A);
+  const std::vector<std::uint8_t> before = render_test::bytes(frame);
+  const struct {
+    int amplitude_y;
+    int amplitude_x;
+  } tables[] = {{20, 18}, {20, 16}, {25, 10}, {21, 10}};
+  for (const auto& table : tables) {
+    state.build_wave_tables(table.amplitude_y, table.amplitude_x);
+    EXPECT_THROW(rasterise_frame(frame, state, FlagStyle::red_green), ui::Error) << table.amplitude_x;
+    EXPECT_EQ(state.column_phase, 0);
+    EXPECT_EQ(state.row_phase, 0);
+    EXPECT_TRUE(render_test::bytes(frame) == before);
+  }
+  state.build_wave_tables(20, 15);  // the dots reach columns 0 and 547, inside the frame
+  EXPECT_NO_THROW(rasterise_frame(frame, state, FlagStyle::red_green));
+}
+
+TEST(FullScreenFrames, a_frame_smaller_than_the_flag_is_refused_untouched) {
+  ui::Bitmap frame;
+  frame.set_pixel_format(ui::PixelFormat::pf24bit);
+  frame.set_width(542);
+  frame.set_height(340);
+  render_test::fill(frame, 0x5A);
+  WaveState state;
+  state.build_wave_tables(20, 10);
+  EXPECT_THROW(rasterise_frame(frame, state, FlagStyle::white_red_white), ui::Error);
+  for (const std::uint8_t byte : render_test::bytes(frame)) ASSERT_EQ(byte, 0x5A);
 }
 
 TEST_F(FullScreenFrame, the_frame_after_40_more_ticks_is_the_same) {

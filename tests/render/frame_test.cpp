@@ -4,6 +4,7 @@
 
 #include "frame_pixels.h"
 #include "render/flag.h"
+#include "ui/types.h"
 
 namespace render {
 namespace {
@@ -37,6 +38,18 @@ TEST(BlockClear, zeroes_exactly_its_block_and_leaves_the_rest_untouched) {
             << ", columns " << block.first_column << "-" << block.last_column;
       }
     }
+  }
+}
+
+TEST(BlockClear, a_block_reaching_outside_the_frame_is_refused_and_nothing_is_cleared) {
+  const FrameBlock blocks[] = {{0, 340, 0, 549}, {-1, 339, 0, 549}, {0, 339, 0, 550}, {0, 339, -1, 549}};
+  for (const FrameBlock& block : blocks) {
+    ui::Bitmap frame;
+    initialise_frame_bitmap(frame);
+    render_test::fill(frame, 0x5A);
+    EXPECT_THROW(clear_frame_block(frame, block.first_row, block.last_row, block.first_column, block.last_column),
+                 ui::Error);
+    for (const std::uint8_t byte : render_test::bytes(frame)) ASSERT_EQ(byte, 0x5A);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "frame_pixels.h"
 #include "render/flag.h"
+#include "ui/types.h"
 
 namespace render {
 namespace {
@@ -166,6 +167,17 @@ TEST(PreviewFrames, write_nothing_outside_rows_0_to_111_and_columns_0_to_151_and
         }
       }
     }
+  }
+}
+
+TEST_F(PreviewFrame, tables_that_take_the_flag_outside_the_frame_are_refused_and_nothing_changes) {
+  const std::vector<std::uint8_t> before = render_test::bytes(frame);
+  for (const int amplitude_x : {31, 40}) {
+    state.build_wave_tables(4, amplitude_x);
+    EXPECT_THROW(rasterise_preview_frame(frame, state, FlagStyle::white_red_white), ui::Error) << amplitude_x;
+    EXPECT_EQ(state.column_phase, 10);
+    EXPECT_EQ(state.row_phase, 0);
+    EXPECT_TRUE(render_test::bytes(frame) == before);
   }
 }
 
