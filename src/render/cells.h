@@ -3,9 +3,23 @@
 // reach of a frame's dots, checked before anything is drawn.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "render/flag.h"
 
 namespace render {
+
+// The marks of each ornament column as bits, bit r for flag row r.
+inline constexpr std::array<std::uint64_t, kOrnamentColumns> kOrnamentMarks = [] {
+  std::array<std::uint64_t, kOrnamentColumns> marks{};
+  for (int column = 0; column < kOrnamentColumns; ++column) {
+    for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
+      if (is_in_ornament_grid(column, row)) marks[static_cast<std::size_t>(column)] |= std::uint64_t{1} << row;
+    }
+  }
+  return marks;
+}();
 
 // Every cell's dot in the order of walk_frame, each through put_dot with the cell's rule.
 void draw_cells(ui::Bitmap& frame, const WaveState& state, FlagStyle style, Mode mode);

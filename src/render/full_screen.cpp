@@ -41,19 +41,6 @@ constexpr std::uint64_t kGreenRow = dot_row_bytes(ChannelRule::green);
 constexpr std::uint64_t kGroundRow = dot_row_bytes(ChannelRule::ornament_ground);
 constexpr std::uint64_t kMarkRow = dot_row_bytes(ChannelRule::ornament_mark);
 
-// The marks of each ornament column as bits, bit r for flag row 4 + r.
-constexpr std::array<std::uint64_t, kOrnamentColumns> kOrnamentMarks = [] {
-  std::array<std::uint64_t, kOrnamentColumns> marks{};
-  for (int column = 0; column < kOrnamentColumns; ++column) {
-    for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
-      if (is_in_ornament_grid(column, row)) {
-        marks[static_cast<std::size_t>(column)] |= std::uint64_t{1} << (row - kFirstFlagRow);
-      }
-    }
-  }
-  return marks;
-}();
-
 // Byte offsets from the frame's first byte: of each flag row's dot in column 0 with no vertical
 // displacement, made once per frame, and of a column's displacement, once per column.
 struct FullScreenLayout {
@@ -80,7 +67,8 @@ inline void draw_full_screen_column(const FullScreenLayout& layout, int column, 
     if (column < kOrnamentColumns) {
       const std::uint64_t marks = kOrnamentMarks[static_cast<std::size_t>(column)];
       for (std::size_t r = 0; r < kFlagRows; ++r) {
-        store_dot<store_bytes>(layout, column_offset + layout.row_offsets[r], (marks >> r) & 1 ? kMarkRow : kGroundRow);
+        const bool mark = ((marks >> (r + kFirstFlagRow)) & 1) != 0;
+        store_dot<store_bytes>(layout, column_offset + layout.row_offsets[r], mark ? kMarkRow : kGroundRow);
       }
       return;
     }

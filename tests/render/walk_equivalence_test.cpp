@@ -64,13 +64,15 @@ TEST(Rasterisers, draw_what_the_cell_by_cell_walk_draws_with_tables_whose_dots_m
   for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
     expect_cell_by_cell_frames(state, style, Mode::full_screen);
   }
-  // Preview: neighbouring columns 8 lines apart, neighbouring rows up to 3 pixels.
-  for (std::size_t n = 0; n < state.wave_y.size(); ++n) {
-    state.wave_y[n] = n % 2 == 0 ? 4 : -4;
-    state.wave_x[n] = n % 3 == 0 ? 0 : 3;
-  }
-  for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
-    expect_cell_by_cell_frames(state, style, Mode::preview);
+  // Preview: neighbouring columns 8 lines apart, neighbouring rows 2 pixels, then 3.
+  for (const int step : {2, 3}) {
+    for (std::size_t n = 0; n < state.wave_y.size(); ++n) {
+      state.wave_y[n] = n % 2 == 0 ? 4 : -4;
+      state.wave_x[n] = n % 3 == 0 ? 0 : step;
+    }
+    for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
+      expect_cell_by_cell_frames(state, style, Mode::preview);
+    }
   }
 }
 
