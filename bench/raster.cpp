@@ -1,185 +1,190 @@
-// The two rasterisers against their floors, measured in the same run. A rasteriser's floor is
-// the work no rasteriser of that frame can avoid: clearing the same block, then the same pixel
-// stores (the dots of a frame of that style, at the places and in the order the rasteriser puts
-// them, read from a list made beforehand) in a plain loop, with no wave walk and no cell rules.
-// A second, lower line shows the grid floor: the same clear and the same number of dots on the
-// undisplaced grid in row order, the cheapest memory order there is; the rasterisers keep the
-// column order of the flag, so this ratio shows what the order and the wave cost as well.
-// After the table, one line per rasteriser gives its time over its floors' (goal: 1.5 or less
-// over the same stores). The fastest repetition of each counts (--benchmark_repetitions=N).
-#include <benchmark/benchmark.h>
-
+// bench/raster: each rasteriser against its floor, measured in the same run by the same build.
+//
+// A rasteriser's floor is the same work done in the plainest loop: the same block cleared, then
+// every pixel of the finished frame that is not black written once, with its final colour, from a
+// list made beforehand (the pixel's place in the frame and its three bytes), with no wave walk, no
+// cell rules and no overlap. Both run frame after frame through the 40 frames of the animation, in
+// alternating rounds; the fastest round of each counts. One line per figure:
+//
+//   ratio <rasteriser>/<style> <time over its floor's> (<time> us a frame, floor <time> us)
+//
+// and the program checks that the rasteriser's frames are the floor's, byte for byte (exit status 1
+// when they are not). The timing loop is its own, not Google Benchmark's, so that the same program
+// builds with the MinGW cross compiler, which has no Google Benchmark, and runs under Wine.
+//
+//   raster [--rounds N]     N rounds (default 25) of 400 frames each
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "render/flag.h"
 
 namespace {
 
+using render::FlagStyle;
 using render::Mode;
-using render::Style;
+using Clock = std::chrono::steady_clock;
 
-struct Frame {
-  Frame() {
-    state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-    render::InitialiseFrameBitmap(bitmap);
+constexpr int kFramesPerBatch = 400;
+constexpr double kLimit = 1.2;
+
+// The state each mode's frames start from: the program's start-up, and for the preview its set-up.
+struct Scene {
+  explicit Scene(Mode mode) {
+    state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+    render::initialise_frame_bitmap(frame);
+    if (mode == Mode::preview) render::set_up_preview(frame, state);
   }
-  ui::Bitmap bitmap;
+  ui::Bitmap frame;
   render::WaveState state;
 };
 
-inline void StoreWhite(std::uint8_t* pixel) {
-  pixel[0] = 255;
-  pixel[1] = 255;
-  pixel[2] = 255;
+const render::FrameBlock& block_of(Mode mode) {
+  return mode == Mode::preview ? render::kPreviewBlock : render::kFullScreenBlock;
 }
 
-void Clear(ui::Bitmap& bitmap, const render::FrameBlock& block) {
-  render::ClearFrameBlock(bitmap, block.first_row, block.last_row, block.first_column, block.last_column);
-}
-
-// The full-screen grid floor: the frame's block cleared, then 4350 dots of 4 pixels on the grid.
-void FullScreenGridFloor(benchmark::State& bench) {
-  Frame frame;
-  for (auto _ : bench) {
-    Clear(frame.bitmap, render::kFullScreenBlock);
-    for (int row = render::kFirstFlagRow; row <= render::kLastFlagRow; ++row) {
-      std::uint8_t* top = frame.bitmap.scan_line(6 * row);
-      std::uint8_t* bottom = frame.bitmap.scan_line(6 * row + 1);
-      for (int column = 0; column < render::kFlagColumns; ++column) {
-        const int x = 3 * (6 * column + 15);
-        StoreWhite(top + x);
-        StoreWhite(top + x + 3);
-        StoreWhite(bottom + x);
-        StoreWhite(bottom + x + 3);
-      }
-    }
-    benchmark::ClobberMemory();
+void rasterise(Scene& scene, FlagStyle style, Mode mode) {
+  if (mode == Mode::preview) {
+    render::rasterise_preview_frame(scene.frame, scene.state, style);
+  } else {
+    render::rasterise_frame(scene.frame, scene.state, style);
   }
 }
 
-// The preview grid floor: its block cleared, then the style's dots (4350, or 4274 for Red-Green, which
-// leaves out row 40 in 76 columns) at pitch 1.
-void PreviewGridFloor(benchmark::State& bench, Style style) {
-  Frame frame;
-  render::SetUpPreview(frame.bitmap, frame.state);
-  const int top_offset = style == Style::red_green ? 30 : 25;
-  for (auto _ : bench) {
-    Clear(frame.bitmap, render::kPreviewBlock);
-    for (int row = render::kFirstFlagRow; row <= render::kLastFlagRow; ++row) {
-      std::uint8_t* top = frame.bitmap.scan_line(row + top_offset);
-      std::uint8_t* bottom = frame.bitmap.scan_line(row + top_offset + 1);
-      const int first_column = style == Style::red_green && row == 40 ? render::kOrnamentColumns : render::kFlagColumns;
-      const int columns = style == Style::red_green && row == 40 ? first_column : render::kFlagColumns;
-      for (int column = 0; column < columns; ++column) {
-        const int x = 3 * (column + 30);
-        StoreWhite(top + x);
-        StoreWhite(top + x + 3);
-        StoreWhite(bottom + x);
-        StoreWhite(bottom + x + 3);
-      }
-    }
-    benchmark::ClobberMemory();
-  }
-}
-
-// The same stores: the dots of the rasteriser's first frame, listed beforehand in drawing order.
-void SameStoresFloor(benchmark::State& bench, Style style, Mode mode) {
-  Frame frame;
-  if (mode == Mode::preview) render::SetUpPreview(frame.bitmap, frame.state);
-  frame.state.AdvancePhases();
-  std::vector<render::DotOrigin> dots;
-  render::WalkFrame(frame.state, style, mode, [&](const render::WalkedCell& cell) {
-    dots.push_back(render::DotPosition(style, mode, cell.column, cell.row, cell.dx, cell.dy));
-  });
-  const render::FrameBlock& block = mode == Mode::preview ? render::kPreviewBlock : render::kFullScreenBlock;
-  for (auto _ : bench) {
-    Clear(frame.bitmap, block);
-    for (const render::DotOrigin& dot : dots) {
-      std::uint8_t* top = frame.bitmap.scan_line(dot.y) + 3 * dot.x;
-      std::uint8_t* bottom = frame.bitmap.scan_line(dot.y + 1) + 3 * dot.x;
-      StoreWhite(top);
-      StoreWhite(top + 3);
-      StoreWhite(bottom);
-      StoreWhite(bottom + 3);
-    }
-    benchmark::ClobberMemory();
-  }
-}
-
-void Rasterise(benchmark::State& bench, Style style, Mode mode) {
-  Frame frame;
-  if (mode == Mode::preview) render::SetUpPreview(frame.bitmap, frame.state);
-  for (auto _ : bench) {
-    if (mode == Mode::full_screen) {
-      render::RasteriseFrame(frame.bitmap, frame.state, style);
-    } else {
-      render::RasterisePreviewFrame(frame.bitmap, frame.state, style);
-    }
-    benchmark::ClobberMemory();
-  }
-}
-
-// Prints the table as usual and keeps each benchmark's fastest time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      const std::string name = run.run_name.function_name;
-      const double time = run.GetAdjustedRealTime();
-      const auto found = fastest_.find(name);
-      if (found == fastest_.end() || time < found->second) fastest_[name] = time;
-    }
-  }
-
-  void PrintRatio(const std::string& rasteriser, const std::string& same_stores, const std::string& grid) const {
-    const auto r = fastest_.find(rasteriser);
-    const auto s = fastest_.find(same_stores);
-    const auto g = fastest_.find(grid);
-    if (r == fastest_.end() || s == fastest_.end() || g == fastest_.end()) return;
-    const double ratio = r->second / s->second;
-    std::printf("ratio %-38s %5.2f of its floor (same stores)%s; %5.2f of the grid floor\n", rasteriser.c_str(), ratio,
-                ratio <= 1.5 ? "" : " ABOVE THE GOAL OF 1.5", r->second / g->second);
-  }
-
- private:
-  std::map<std::string, double> fastest_;
+// A pixel of a finished frame: where its bytes start, counted from the frame's first byte.
+struct FinalPixel {
+  std::uint32_t offset;
+  std::uint8_t blue;
+  std::uint8_t green;
+  std::uint8_t red;
 };
+using FinalPixels = std::vector<FinalPixel>;
+
+// The non-black pixels of the 40 frames, each frame's in row order, drawn cell by cell with each
+// cell's rule on a black frame.
+std::vector<FinalPixels> final_pixels(FlagStyle style, Mode mode) {
+  Scene scene(mode);
+  std::vector<FinalPixels> frames;
+  for (int k = 0; k < render::kWaveLength; ++k) {
+    scene.state.advance_phases();
+    ui::Bitmap drawn;
+    render::initialise_frame_bitmap(drawn);
+    render::walk_frame(scene.state, style, mode, [&](const render::WalkedCell& cell) {
+      const render::DotOrigin origin = render::dot_position(style, mode, cell.column, cell.row, cell.dx, cell.dy);
+      render::put_dot(drawn, origin.x, origin.y, cell.rule);
+    });
+    FinalPixels pixels;
+    const std::uint8_t* first = drawn.scan_line(0);
+    for (int y = 0; y < drawn.height(); ++y) {
+      const std::uint8_t* row = drawn.scan_line(y);
+      for (int x = 0; x < drawn.width(); ++x) {
+        const std::uint8_t* pixel = row + 3 * x;
+        if (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0) continue;
+        pixels.push_back({static_cast<std::uint32_t>(pixel - first), pixel[0], pixel[1], pixel[2]});
+      }
+    }
+    frames.push_back(std::move(pixels));
+  }
+  return frames;
+}
+
+void write_floor_frame(ui::Bitmap& frame, const render::FrameBlock& block, const FinalPixels& pixels) {
+  render::clear_frame_block(frame, block.first_row, block.last_row, block.first_column, block.last_column);
+  std::uint8_t* const first = frame.scan_line(0);
+  for (const FinalPixel& final_pixel : pixels) {
+    std::uint8_t* const pixel = first + final_pixel.offset;
+    pixel[0] = final_pixel.blue;
+    pixel[1] = final_pixel.green;
+    pixel[2] = final_pixel.red;
+  }
+}
+
+std::vector<std::uint8_t> bytes_of(const ui::Bitmap& frame) {
+  std::vector<std::uint8_t> bytes;
+  const auto row_bytes = static_cast<std::size_t>(frame.width()) * 3;
+  for (int y = 0; y < frame.height(); ++y) {
+    const std::uint8_t* row = frame.scan_line(y);
+    bytes.insert(bytes.end(), row, row + row_bytes);
+  }
+  return bytes;
+}
+
+template <class Work>
+double microseconds_per_frame(Work&& work) {
+  const Clock::time_point start = Clock::now();
+  for (int k = 0; k < kFramesPerBatch; ++k) work();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFramesPerBatch;
+}
+
+struct Figure {
+  const char* name;
+  FlagStyle style;
+  Mode mode;
+};
+
+// Measures one figure and prints its line; false when the rasteriser's frames are not the floor's.
+bool measure(const Figure& figure, int rounds) {
+  const std::vector<FinalPixels> frames = final_pixels(figure.style, figure.mode);
+  const render::FrameBlock& block = block_of(figure.mode);
+  Scene rasterised(figure.mode);
+  Scene floor(figure.mode);
+  std::size_t floor_frame = 0;
+  const auto next_floor_frame = [&] {
+    write_floor_frame(floor.frame, block, frames[floor_frame]);
+    floor_frame = (floor_frame + 1) % frames.size();
+  };
+
+  double fastest = std::numeric_limits<double>::infinity();
+  double fastest_floor = std::numeric_limits<double>::infinity();
+  for (int round = 0; round < rounds; ++round) {
+    fastest = std::min(fastest, microseconds_per_frame([&] { rasterise(rasterised, figure.style, figure.mode); }));
+    fastest_floor = std::min(fastest_floor, microseconds_per_frame(next_floor_frame));
+  }
+
+  // Both have drawn the same number of frames, so they stand at the same frame of the animation.
+  const bool same = bytes_of(rasterised.frame) == bytes_of(floor.frame);
+  const double ratio = fastest / fastest_floor;
+  std::printf("ratio %-40s %5.2f (%6.2f us a frame, floor %6.2f us)%s%s\n", figure.name, ratio, fastest, fastest_floor,
+              ratio > kLimit ? " ABOVE THE LIMIT OF 1.2" : "", same ? "" : " FRAMES DIFFER FROM THE FLOOR'S");
+  std::fflush(stdout);
+  return same;
+}
+
+int usage() {
+  std::fputs("usage: raster [--rounds N]   (N from 1 to 1000, default 25)\n", stderr);
+  return 2;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  struct Case {
-    const char* name;
-    Style style;
-    Mode mode;
-  };
-  const Case cases[] = {
-      {"RasteriseFrame/red_green", Style::red_green, Mode::full_screen},
-      {"RasteriseFrame/white_red_white", Style::white_red_white, Mode::full_screen},
-      {"RasterisePreviewFrame/red_green", Style::red_green, Mode::preview},
-      {"RasterisePreviewFrame/white_red_white", Style::white_red_white, Mode::preview},
-  };
-  benchmark::RegisterBenchmark("grid_floor/full_screen", FullScreenGridFloor);
-  benchmark::RegisterBenchmark("grid_floor/preview_red_green", PreviewGridFloor, Style::red_green);
-  benchmark::RegisterBenchmark("grid_floor/preview_white_red_white", PreviewGridFloor, Style::white_red_white);
-  for (const Case& c : cases) {
-    benchmark::RegisterBenchmark((std::string("floor/") + c.name).c_str(), SameStoresFloor, c.style, c.mode);
-    benchmark::RegisterBenchmark(c.name, Rasterise, c.style, c.mode);
+  int rounds = 25;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view argument = argv[index];
+    if (argument == "--rounds" && index + 1 < argc) {
+      const std::string_view value = argv[++index];
+      rounds = 0;
+      for (const char c : value) {
+        if (c < '0' || c > '9' || rounds > 1000) return usage();
+        rounds = rounds * 10 + (c - '0');
+      }
+      if (rounds < 1 || rounds > 1000) return usage();
+    } else {
+      return usage();
+    }
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const char* grids[] = {"grid_floor/full_screen", "grid_floor/full_screen", "grid_floor/preview_red_green",
-                         "grid_floor/preview_white_red_white"};
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    reporter.PrintRatio(cases[i].name, std::string("floor/") + cases[i].name, grids[i]);
-  }
-  benchmark::Shutdown();
-  return 0;
+
+  const Figure figures[] = {
+      {"rasterise_frame/red_green", FlagStyle::red_green, Mode::full_screen},
+      {"rasterise_frame/white_red_white", FlagStyle::white_red_white, Mode::full_screen},
+      {"rasterise_preview_frame/red_green", FlagStyle::red_green, Mode::preview},
+      {"rasterise_preview_frame/white_red_white", FlagStyle::white_red_white, Mode::preview},
+  };
+  bool all_same = true;
+  for (const Figure& figure : figures) all_same = measure(figure, rounds) && all_same;
+  return all_same ? 0 : 1;
 }

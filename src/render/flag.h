@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "render/flag_style.h"
 #include "render/frame.h"
 #include "render/wave.h"
 
@@ -18,18 +19,12 @@ inline constexpr int kFirstFlagRow = 4;
 inline constexpr int kLastFlagRow = 53;
 inline constexpr int kOrnamentColumns = 11;  // columns 0 to 10 of Red-Green
 
-enum class Style : std::uint8_t { red_green, white_red_white };
 enum class Mode : std::uint8_t { full_screen, preview };
-
-// The style codes as the settings hold them: "1" Red-Green, "2" White-Red-White. A tick draws
-// only for these two; the preview draws White-Red-White for every code but "1".
-std::optional<Style> StyleForTick(std::string_view code);
-Style StyleForPreview(std::string_view code);
 
 // The ornament of the Red-Green hoist, one period of 10 flag rows (rows 4 to 13; rows 14, 24, 34
 // and 44 begin the same picture again). X is a dark-red mark, a dot light-grey ground; a line's
 // characters are the flag columns 0 to 10.
-inline constexpr std::array<std::string_view, 10> OrnamentGrid = {
+inline constexpr std::array<std::string_view, 10> kOrnamentGrid = {
     ".....X.....",  // row 4
     "....X.X....", "...X...X...", "..X.....X..", ".X...XX..X.",
     ".X..XX...X.", "..X.....X..", "...X...X...", "....X.X....",
@@ -37,16 +32,16 @@ inline constexpr std::array<std::string_view, 10> OrnamentGrid = {
 };
 
 // Whether cell (column, row) is a mark; for 0 <= column <= 10 and 4 <= row <= 53.
-constexpr bool IsInOrnamentGrid(int column, int row) {
-  return OrnamentGrid[static_cast<std::size_t>((row - kFirstFlagRow) % 10)][static_cast<std::size_t>(column)] == 'X';
+constexpr bool is_in_ornament_grid(int column, int row) {
+  return kOrnamentGrid[static_cast<std::size_t>((row - kFirstFlagRow) % 10)][static_cast<std::size_t>(column)] == 'X';
 }
 
 // The rule of cell (column, row), or none where the style leaves the cell out (row 40 of the
 // Red-Green preview in columns 11 to 86).
-constexpr std::optional<ChannelRule> CellRule(Style style, Mode mode, int column, int row) {
-  if (style == Style::red_green) {
+constexpr std::optional<ChannelRule> cell_rule(FlagStyle style, Mode mode, int column, int row) {
+  if (style == FlagStyle::red_green) {
     if (column < kOrnamentColumns) {
-      return IsInOrnamentGrid(column, row) ? ChannelRule::ornament_mark : ChannelRule::ornament_ground;
+      return is_in_ornament_grid(column, row) ? ChannelRule::ornament_mark : ChannelRule::ornament_ground;
     }
     if (row <= 39) return ChannelRule::red;
     if (row == 40) {
@@ -67,26 +62,26 @@ struct WalkedCell {
   int row;
   int column_cursor;
   int row_cursor;
-  int dx;  // WaveX at the row cursor
-  int dy;  // WaveY at the column cursor
+  int dx;  // wave_x at the row cursor
+  int dy;  // wave_y at the column cursor
   ChannelRule rule;
 };
 
 // The walk of one frame: columns 0 to 86 in order, each column's drawn rows top to bottom. The
-// column cursor starts at ColumnPhase and steps before each column; the row cursor starts at
-// RowPhase in each column and steps before each drawn row, so a row left out does not step it.
+// column cursor starts at column_phase and steps before each column; the row cursor starts at
+// row_phase in each column and steps before each drawn row, so a row left out does not step it.
 template <class Visit>
-inline void WalkFrame(const WaveState& state, Style style, Mode mode, Visit&& visit) {
-  int column_cursor = state.ColumnPhase;
+inline void walk_frame(const WaveState& state, FlagStyle style, Mode mode, Visit&& visit) {
+  int column_cursor = state.column_phase;
   for (int column = 0; column < kFlagColumns; ++column) {
-    column_cursor = StepCursor(column_cursor);
-    const int dy = state.WaveY[static_cast<std::size_t>(column_cursor)];
-    int row_cursor = state.RowPhase;
+    column_cursor = step_cursor(column_cursor);
+    const int dy = state.wave_y[static_cast<std::size_t>(column_cursor)];
+    int row_cursor = state.row_phase;
     for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
-      const std::optional<ChannelRule> rule = CellRule(style, mode, column, row);
+      const std::optional<ChannelRule> rule = cell_rule(style, mode, column, row);
       if (!rule) continue;
-      row_cursor = StepCursor(row_cursor);
-      const int dx = state.WaveX[static_cast<std::size_t>(row_cursor)];
+      row_cursor = step_cursor(row_cursor);
+      const int dx = state.wave_x[static_cast<std::size_t>(row_cursor)];
       visit(WalkedCell{column, row, column_cursor, row_cursor, dx, dy, *rule});
     }
   }
@@ -100,9 +95,9 @@ struct DotOrigin {
 
 // Where a cell's dot goes: full screen (6 * column + dx + 15, 6 * row + dy); preview Red-Green
 // (column + dx + 30, row + dy + 30); preview White-Red-White five lines higher.
-constexpr DotOrigin DotPosition(Style style, Mode mode, int column, int row, int dx, int dy) {
+constexpr DotOrigin dot_position(FlagStyle style, Mode mode, int column, int row, int dx, int dy) {
   if (mode == Mode::full_screen) return {6 * column + dx + 15, 6 * row + dy};
-  if (style == Style::red_green) return {(column + 10) + dx + 20, row + dy + 30};
+  if (style == FlagStyle::red_green) return {(column + 10) + dx + 20, row + dy + 30};
   return {(column + 15) + dx + 15, row + dy + 25};
 }
 
@@ -118,15 +113,15 @@ inline constexpr FrameBlock kPreviewBlock = {0, 110, 0, 150};
 // Cleared once before the preview's first frame: one row and one column more.
 inline constexpr FrameBlock kPreviewSetUpBlock = {0, 111, 0, 151};
 
-// One full-screen frame: AdvancePhases, clear rows 4 to 339 x columns 5 to 542, draw every cell.
-// `frame` must be a frame made by InitialiseFrameBitmap.
-void RasteriseFrame(ui::Bitmap& frame, WaveState& state, Style style);
+// One full-screen frame: advance_phases, clear rows 4 to 339 x columns 5 to 542, draw every cell.
+// `frame` must be a frame made by initialise_frame_bitmap.
+void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style);
 
-// One preview frame: AdvancePhases, clear rows 0 to 110 x columns 0 to 150, draw the cells.
-void RasterisePreviewFrame(ui::Bitmap& frame, WaveState& state, Style style);
+// One preview frame: advance_phases, clear rows 0 to 110 x columns 0 to 150, draw the cells.
+void rasterise_preview_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style);
 
-// What the preview sets up before its loop: the preview tables (4, 3), ColumnPhase 10 and
-// RowPhase 0, and rows 0 to 111 x columns 0 to 151 of the frame cleared.
-void SetUpPreview(ui::Bitmap& frame, WaveState& state);
+// What the preview sets up before its loop: the preview tables (4, 3), column_phase 10 and
+// row_phase 0, and rows 0 to 111 x columns 0 to 151 of the frame cleared.
+void set_up_preview(ui::Bitmap& frame, WaveState& state);
 
 }  // namespace render

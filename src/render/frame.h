@@ -14,11 +14,12 @@ inline constexpr int kBytesPerPixel = 3;
 
 // Makes `bitmap` the frame: 24 bits per pixel, width 550, height 340 (in that order), then every
 // byte of every row set to 0, using the width and height read back from the bitmap.
-void InitialiseFrameBitmap(ui::Bitmap& bitmap);
+void initialise_frame_bitmap(ui::Bitmap& bitmap);
 
 // Sets the blue, green and red bytes of every pixel in the block (bounds inclusive) to 0, row by
-// row from the top. The block must lie inside the bitmap.
-void ClearFrameBlock(ui::Bitmap& bitmap, int first_row, int last_row, int first_column, int last_column);
+// row from the top. A block that does not lie inside the bitmap raises ui::Error, and nothing is
+// cleared.
+void clear_frame_block(ui::Bitmap& bitmap, int first_row, int last_row, int first_column, int last_column);
 
 // How a dot writes the bytes of its pixels.
 //   white            blue 255, green 255, red 255
@@ -29,7 +30,7 @@ void ClearFrameBlock(ui::Bitmap& bitmap, int first_row, int last_row, int first_
 enum class ChannelRule : std::uint8_t { white, red, green, ornament_ground, ornament_mark };
 
 // One pixel, `pixel` pointing at its blue byte.
-inline void PutPixel(std::uint8_t* pixel, ChannelRule rule) {
+constexpr void put_pixel(std::uint8_t* pixel, ChannelRule rule) {
   switch (rule) {
     case ChannelRule::white:
       pixel[0] = 255;
@@ -58,13 +59,13 @@ inline void PutPixel(std::uint8_t* pixel, ChannelRule rule) {
 // The 2 x 2 dot with its top-left pixel at (x0, y0): row y0 is fetched and pixels x0 and x0 + 1
 // written, then row y0 + 1 is fetched and the same two pixels written. The dot must lie inside
 // the bitmap (0 <= x0, x0 + 1 < width, 0 <= y0, y0 + 1 < height).
-inline void PutDot(ui::Bitmap& bitmap, int x0, int y0, ChannelRule rule) {
+inline void put_dot(ui::Bitmap& bitmap, int x0, int y0, ChannelRule rule) {
   std::uint8_t* pixel = bitmap.scan_line(y0) + kBytesPerPixel * x0;
-  PutPixel(pixel, rule);
-  PutPixel(pixel + kBytesPerPixel, rule);
+  put_pixel(pixel, rule);
+  put_pixel(pixel + kBytesPerPixel, rule);
   pixel = bitmap.scan_line(y0 + 1) + kBytesPerPixel * x0;
-  PutPixel(pixel, rule);
-  PutPixel(pixel + kBytesPerPixel, rule);
+  put_pixel(pixel, rule);
+  put_pixel(pixel + kBytesPerPixel, rule);
 }
 
 }  // namespace render

@@ -5,7 +5,7 @@
 
 namespace render {
 
-WaveTable ComputeWaveTable(std::int32_t amplitude) {
+WaveTable compute_wave_table(std::int32_t amplitude) {
   // The argument is n times the extended value of pi/20, not n*pi/20 rounded once: that is what
   // puts entry 20 just above pi.
   constexpr long double step = std::numbers::pi_v<long double> / 20.0L;
@@ -18,7 +18,7 @@ WaveTable ComputeWaveTable(std::int32_t amplitude) {
   return table;
 }
 
-WaveTable WaveTableFor(std::int32_t amplitude) {
+WaveTable wave_table_for(std::int32_t amplitude) {
   switch (amplitude) {
     case 20:
       return kWaveAmplitude20;
@@ -29,18 +29,18 @@ WaveTable WaveTableFor(std::int32_t amplitude) {
     case 3:
       return kWaveAmplitude3;
     default:
-      return ComputeWaveTable(amplitude);
+      return compute_wave_table(amplitude);
   }
 }
 
-void WaveState::BuildWaveTables(std::int32_t amplitude_y, std::int32_t amplitude_x) {
-  WaveY = WaveTableFor(amplitude_y);
-  WaveX = WaveTableFor(amplitude_x);
+void WaveState::build_wave_tables(std::int32_t amplitude_y, std::int32_t amplitude_x) {
+  wave_y = wave_table_for(amplitude_y);
+  wave_x = wave_table_for(amplitude_x);
 }
 
-void WaveState::AdvancePhases() {
-  ColumnPhase = StepCursor(ColumnPhase);
-  RowPhase = StepCursor(RowPhase);
+void WaveState::advance_phases() {
+  column_phase = step_cursor(column_phase);
+  row_phase = step_cursor(row_phase);
 }
 
 }  // namespace render

@@ -33,26 +33,26 @@ inline constexpr int kPreviewAmplitudeX = 3;
 
 // The table by the formula, in long double. It matches the constants where long double has a
 // 64-bit mantissa (x87 extended precision).
-WaveTable ComputeWaveTable(std::int32_t amplitude);
+WaveTable compute_wave_table(std::int32_t amplitude);
 
 // The table for an amplitude: one of the constants where there is one, else the formula.
-WaveTable WaveTableFor(std::int32_t amplitude);
+WaveTable wave_table_for(std::int32_t amplitude);
 
 // A walk cursor's step: 0..39, wrapping from 39 to 0.
-constexpr int StepCursor(int cursor) { return cursor == kWaveLength - 1 ? 0 : cursor + 1; }
+constexpr int step_cursor(int cursor) { return cursor == kWaveLength - 1 ? 0 : cursor + 1; }
 
 // All the renderer's state besides the frame itself. A fresh one is the state at load: zero tables,
 // both phases 0.
 struct WaveState {
-  WaveTable WaveY{};             // vertical displacement of a flag column
-  WaveTable WaveX{};             // horizontal displacement of a flag row
-  std::int32_t ColumnPhase = 0;  // 0..39
-  std::int32_t RowPhase = 0;     // 0..39
+  WaveTable wave_y{};             // vertical displacement of a flag column
+  WaveTable wave_x{};             // horizontal displacement of a flag row
+  std::int32_t column_phase = 0;  // 0..39
+  std::int32_t row_phase = 0;     // 0..39
 
-  // Fills WaveY for the first amplitude, then WaveX for the second.
-  void BuildWaveTables(std::int32_t amplitude_y, std::int32_t amplitude_x);
-  // ColumnPhase one step on, then RowPhase, each wrapping from 39 to 0. Once per drawn frame.
-  void AdvancePhases();
+  // Fills wave_y for the first amplitude, then wave_x for the second.
+  void build_wave_tables(std::int32_t amplitude_y, std::int32_t amplitude_x);
+  // column_phase one step on, then row_phase, each wrapping from 39 to 0. Once per drawn frame.
+  void advance_phases();
 };
 
 }  // namespace render

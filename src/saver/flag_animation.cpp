@@ -16,17 +16,17 @@ void FlagAnimation::design_timer() {
 }
 
 void FlagAnimation::build_wave_tables() {
-  wave_.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  wave_.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
 }
 
 void FlagAnimation::create_frame() {
   frame_ = std::make_unique<ui::Bitmap>(form_.application().backend());
-  render::InitialiseFrameBitmap(*frame_);
+  render::initialise_frame_bitmap(*frame_);
 }
 
 void FlagAnimation::tick() {
   if (!style_ || frame_ == nullptr) return;
-  render::RasteriseFrame(*frame_, wave_, *style_);
+  render::rasterise_frame(*frame_, wave_, *style_);
   form_.canvas().draw(kFrameOrigin.x, kFrameOrigin.y, *frame_);
 }
 

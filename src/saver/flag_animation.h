@@ -40,15 +40,15 @@ class FlagAnimation {
   render::WaveState& wave() { return wave_; }
   const render::WaveState& wave() const { return wave_; }
   ui::Bitmap* frame() const { return frame_.get(); }
-  std::optional<render::Style> style() const { return style_; }
-  void set_style(std::optional<render::Style> style) { style_ = style; }
+  std::optional<render::FlagStyle> style() const { return style_; }
+  void set_style(std::optional<render::FlagStyle> style) { style_ = style; }
 
  private:
   ui::Form& form_;  // not owned
   ui::Timer tick_timer_;
   render::WaveState wave_;
   std::unique_ptr<ui::Bitmap> frame_;
-  std::optional<render::Style> style_;
+  std::optional<render::FlagStyle> style_;
 };
 
 }  // namespace saver

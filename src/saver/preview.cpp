@@ -33,17 +33,17 @@ void Preview::run(std::string_view host_argument) {
   canvas.set_copy_mode(ui::CopyMode::src_copy);
   ui::Bitmap& frame = *animation_.frame();
   render::WaveState& wave = animation_.wave();
-  render::SetUpPreview(frame, wave);
+  render::set_up_preview(frame, wave);
   animation_.tick_timer().set_enabled(false);
   // The style is read again: a Red-Green stored meanwhile is drawn.
   if (store_.read_value(settings::kStyleValue) == settings::kRedGreenName) {
-    animation_.set_style(render::Style::red_green);
+    animation_.set_style(render::FlagStyle::red_green);
   }
-  const render::Style style = animation_.style().value_or(render::Style::white_red_white);
+  const render::FlagStyle style = animation_.style().value_or(render::FlagStyle::white_red_white);
 
   while (system.is_window_visible(host)) {
     canvas.draw(0, 0, frame);
-    render::RasterisePreviewFrame(frame, wave, style);
+    render::rasterise_preview_frame(frame, wave, style);
     system.sleep(kPreviewFramePause);
     application.process_messages();
   }

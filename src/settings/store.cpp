@@ -20,8 +20,8 @@ unsigned interval_from_text(std::string_view text) {
   return kDefaultTickInterval;
 }
 
-render::Style style_from_name(std::string_view name) {
-  return name == kRedGreenName ? render::Style::red_green : render::Style::white_red_white;
+render::FlagStyle style_from_name(std::string_view name) {
+  return name == kRedGreenName ? render::FlagStyle::red_green : render::FlagStyle::white_red_white;
 }
 
 std::string_view style_entries_for_name(std::string_view name) {
@@ -73,8 +73,8 @@ void load_window_position(SettingsStore& store, ui::Form& form) {
   if (edge_accepted(top, screen.height())) form.set_top(top);
 }
 
-render::Style load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
-                                   const std::function<void(std::string_view entries)>& set_style_entries) {
+render::FlagStyle load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
+                                       const std::function<void(std::string_view entries)>& set_style_entries) {
   tick_timer.set_interval(interval_from_text(store.read_value(kSpeedValue)));
   const std::string name = store.read_value(kStyleValue);
   set_style_entries(style_entries_for_name(name));

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "render/flag.h"
+#include "render/flag_style.h"
 #include "ui/backend_registry.h"
 #include "ui/registry.h"
 
@@ -48,7 +48,7 @@ bool edge_accepted(int edge, int screen_extent);
 unsigned interval_from_text(std::string_view text);
 // Red-Green for exactly "Red-Green" (letter case counts), White-Red-White for every other text,
 // the empty one too.
-render::Style style_from_name(std::string_view name);
+render::FlagStyle style_from_name(std::string_view name);
 // The style list's entries with the style of `name` first.
 std::string_view style_entries_for_name(std::string_view name);
 
@@ -85,8 +85,8 @@ void load_window_position(SettingsStore& store, ui::Form& form);
 // Sets the timer's interval from the stored speed, then reads the style: the style list gets its
 // entries with the stored style first, and the style to draw is returned. Raises ui::Error when a
 // value cannot be read; what was set before then has no further use.
-render::Style load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
-                                   const std::function<void(std::string_view entries)>& set_style_entries);
+render::FlagStyle load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
+                                       const std::function<void(std::string_view entries)>& set_style_entries);
 
 // Writes the form's left edge, runs `between` (the shutdown frees the frame there), writes its top
 // edge. A failing write raises ui::Error and skips what follows it.

@@ -33,19 +33,19 @@ enum class Kind { full_screen, preview };
 using Frame = std::vector<std::uint8_t>;
 
 // Frames 1 to `count` of the style.
-inline std::vector<Frame> RenderedFrames(render::Style style, Kind kind, int count = kFrameCount) {
+inline std::vector<Frame> RenderedFrames(render::FlagStyle style, Kind kind, int count = kFrameCount) {
   render::WaveState state;
-  state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
   ui::Bitmap bitmap;
-  render::InitialiseFrameBitmap(bitmap);
-  if (kind == Kind::preview) render::SetUpPreview(bitmap, state);
+  render::initialise_frame_bitmap(bitmap);
+  if (kind == Kind::preview) render::set_up_preview(bitmap, state);
 
   std::vector<Frame> frames;
   for (int k = 1; k <= count; ++k) {
     if (kind == Kind::preview) {
-      render::RasterisePreviewFrame(bitmap, state, style);
+      render::rasterise_preview_frame(bitmap, state, style);
     } else {
-      render::RasteriseFrame(bitmap, state, style);
+      render::rasterise_frame(bitmap, state, style);
     }
     Frame& frame = frames.emplace_back(kFrameBytes);
     for (int y = 0; y < render::kFrameHeight; ++y) {

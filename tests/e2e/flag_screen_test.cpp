@@ -62,7 +62,7 @@ Grab grab_screen(const std::vector<flag_frames::Frame>& frames) {
 struct FlagCase {
   const char* name;
   std::optional<std::string> stored_style;
-  render::Style drawn;
+  render::FlagStyle drawn;
 };
 void PrintTo(const FlagCase& flag_case, std::ostream* out) { *out << flag_case.name; }
 
@@ -105,11 +105,11 @@ TEST_P(FlagOnScreen, s_shows_one_of_the_40_frames_of_the_style_at_140_120_on_bla
   EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, FlagOnScreen,
-                         ::testing::Values(FlagCase{"red_green_stored", std::string("Red-Green"),
-                                                    render::Style::red_green},
-                                           FlagCase{"nothing_stored", std::nullopt, render::Style::white_red_white}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, FlagOnScreen,
+    ::testing::Values(FlagCase{"red_green_stored", std::string("Red-Green"), render::FlagStyle::red_green},
+                      FlagCase{"nothing_stored", std::nullopt, render::FlagStyle::white_red_white}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 }  // namespace
 }  // namespace zavirok::e2e

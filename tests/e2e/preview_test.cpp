@@ -172,7 +172,7 @@ std::vector<std::uint8_t> host_area_on_screen(HWND host) {
 }
 
 // The top-left 152 x 112 pixels of the 40 preview frames of the style.
-std::vector<std::vector<std::uint8_t>> expected_host_areas(render::Style style) {
+std::vector<std::vector<std::uint8_t>> expected_host_areas(render::FlagStyle style) {
   std::vector<std::vector<std::uint8_t>> areas;
   for (const flag_frames::Frame& frame : flag_frames::RenderedFrames(style, flag_frames::Kind::preview))
     areas.push_back(flag_frames::TopLeft(frame, kHostWidth, kHostHeight));
@@ -201,7 +201,7 @@ class PreviewOnScreen : public DesktopTest {};
 struct StyleCase {
   const char* name;
   std::optional<std::string> stored_style;
-  render::Style drawn;
+  render::FlagStyle drawn;
 };
 void PrintTo(const StyleCase& style_case, std::ostream* out) { *out << style_case.name; }
 
@@ -226,17 +226,17 @@ TEST_P(PreviewStyleOnScreen, p_draws_the_style_into_the_host_and_ends_within_100
   EXPECT_LE(exit->after.count(), 100) << "the saver ended " << exit->after.count() << " ms after the host window";
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, PreviewStyleOnScreen,
-                         ::testing::Values(StyleCase{"red_green_stored", std::string("Red-Green"),
-                                                     render::Style::red_green},
-                                           StyleCase{"nothing_stored", std::nullopt, render::Style::white_red_white}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, PreviewStyleOnScreen,
+    ::testing::Values(StyleCase{"red_green_stored", std::string("Red-Green"), render::FlagStyle::red_green},
+                      StyleCase{"nothing_stored", std::nullopt, render::FlagStyle::white_red_white}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(PreviewOnScreen, c_with_a_handle_previews_and_shows_no_dialog) {
   const ScopedSetting style("Zavirok_tip", std::nullopt);
   PreviewHost host("/c");
   ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
-  EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::Style::white_red_white), 10s).size(), 1u)
+  EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::FlagStyle::white_red_white), 10s).size(), 1u)
       << "the host's area never showed a preview frame";
   EXPECT_EQ(visible_windows_of(host.saver_id()), std::vector<HWND>{}) << "the saver showed a window";
   host.destroy_window();
@@ -247,7 +247,7 @@ TEST_F(PreviewOnScreen, c_with_a_handle_previews_and_shows_no_dialog) {
 
 TEST_F(PreviewOnScreen, a_second_preview_while_one_runs_ends_at_once_with_status_0) {
   const ScopedSetting style("Zavirok_tip", std::nullopt);
-  const auto areas = expected_host_areas(render::Style::white_red_white);
+  const auto areas = expected_host_areas(render::FlagStyle::white_red_white);
   PreviewHost host("/p");
   ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
   ASSERT_GE(preview_frames_seen(host.window(), areas, 10s).size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_
   const auto exit = host.wait_for_saver_exit(3s);
   ASSERT_TRUE(exit.has_value()) << "the saver did not end within 3 s";
   EXPECT_EQ(exit->status, 0u);
-  EXPECT_EQ(flag_frames::MatchingFrame(expected_host_areas(render::Style::white_red_white),
+  EXPECT_EQ(flag_frames::MatchingFrame(expected_host_areas(render::FlagStyle::white_red_white),
                                        host_area_on_screen(host.window())),
             0)
       << "the host shows a preview frame";
@@ -282,7 +282,7 @@ TEST_F(PreviewOnScreen, an_event_named_a_held_by_another_program_leaves_the_prev
   const ScopedSetting style("Zavirok_tip", std::nullopt);
   PreviewHost host("/p");
   ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
-  EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::Style::white_red_white), 10s).size(), 2u)
+  EXPECT_GE(preview_frames_seen(host.window(), expected_host_areas(render::FlagStyle::white_red_white), 10s).size(), 2u)
       << "the preview did not draw";
   EXPECT_TRUE(host.saver_running());
 }
@@ -342,7 +342,7 @@ TEST_F(PreviewOnScreen, p_gives_back_the_device_context_of_the_host_window_when_
     ASSERT_TRUE(host.ready()) << "no host window or no saver within 10 s";
     saver_id = host.saver_id();
     window = host.window();
-    EXPECT_GE(preview_frames_seen(window, expected_host_areas(render::Style::white_red_white), 10s).size(), 1u)
+    EXPECT_GE(preview_frames_seen(window, expected_host_areas(render::FlagStyle::white_red_white), 10s).size(), 1u)
         << "the host's area never showed a preview frame";
     host.destroy_window();
     const auto exit = host.wait_for_saver_exit(5s);

@@ -187,7 +187,7 @@ TEST_F(TwoMonitors, s_hides_another_programs_window_on_the_second_monitor_under_
 TEST_F(TwoMonitors, s_shows_the_flag_byte_for_byte_on_the_primary_while_the_second_monitor_is_black) {
   const ScopedSetting style("Zavirok_tip", std::nullopt);
   const std::vector<flag_frames::Frame> frames =
-      flag_frames::RenderedFrames(render::Style::white_red_white, flag_frames::Kind::full_screen);
+      flag_frames::RenderedFrames(render::FlagStyle::white_red_white, flag_frames::Kind::full_screen);
 
   SaverOnTwoMonitors saver("/s");
   ASSERT_NE(saver.form, nullptr);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,12 @@ std::vector<std::uint8_t> exported_bgr(const std::string& name, const std::strin
 struct ExporterCase {
   const char* name;
   const char* arguments;
-  render::Style style;
+  render::FlagStyle style;
   flag_frames::Kind kind;
 };
+
+// ctest shows a case by its name.
+void PrintTo(const ExporterCase& exporter_case, std::ostream* out) { *out << exporter_case.name; }
 
 class ExporterFrames : public ::testing::TestWithParam<ExporterCase> {};
 
@@ -52,16 +56,17 @@ TEST_P(ExporterFrames, the_40_frames_of_the_bgr_output_are_the_in_process_frames
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, ExporterFrames,
-                         ::testing::Values(ExporterCase{"full_screen_red_green", "--style red-green",
-                                                        render::Style::red_green, flag_frames::Kind::full_screen},
-                                           ExporterCase{"full_screen_white_red_white", "--style white-red-white",
-                                                        render::Style::white_red_white, flag_frames::Kind::full_screen},
-                                           ExporterCase{"preview_red_green", "--style red-green --preview",
-                                                        render::Style::red_green, flag_frames::Kind::preview},
-                                           ExporterCase{"preview_white_red_white", "--style white-red-white --preview",
-                                                        render::Style::white_red_white, flag_frames::Kind::preview}),
-                         [](const auto& test_case) { return std::string(test_case.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ExporterFrames,
+    ::testing::Values(ExporterCase{"full_screen_red_green", "--style red-green", render::FlagStyle::red_green,
+                                   flag_frames::Kind::full_screen},
+                      ExporterCase{"full_screen_white_red_white", "--style white-red-white",
+                                   render::FlagStyle::white_red_white, flag_frames::Kind::full_screen},
+                      ExporterCase{"preview_red_green", "--style red-green --preview", render::FlagStyle::red_green,
+                                   flag_frames::Kind::preview},
+                      ExporterCase{"preview_white_red_white", "--style white-red-white --preview",
+                                   render::FlagStyle::white_red_white, flag_frames::Kind::preview}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // Both styles in one picture, as the README's animation shows them: each row of frame k is row y
 // of Red-Green's frame k followed by row y of White-Red-White's, each style from its own fresh start.
@@ -78,9 +83,10 @@ TEST_P(ExporterSideBySide, each_row_is_the_red_green_row_then_the_white_red_whit
       exported_bgr(GetParam().name, std::string("--frames 40 --style both ") + GetParam().arguments);
   ASSERT_EQ(written.size(), 40 * 2 * flag_frames::kFrameBytes);
 
-  const std::vector<flag_frames::Frame> left = flag_frames::RenderedFrames(render::Style::red_green, GetParam().kind);
+  const std::vector<flag_frames::Frame> left =
+      flag_frames::RenderedFrames(render::FlagStyle::red_green, GetParam().kind);
   const std::vector<flag_frames::Frame> right =
-      flag_frames::RenderedFrames(render::Style::white_red_white, GetParam().kind);
+      flag_frames::RenderedFrames(render::FlagStyle::white_red_white, GetParam().kind);
   for (std::size_t k = 0; k < 40; ++k) {
     flag_frames::Frame expected;
     for (int y = 0; y < render::kFrameHeight; ++y) {

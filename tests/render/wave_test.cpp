@@ -12,7 +12,7 @@ namespace {
 struct TableEntry {
   int amplitude_y;
   int amplitude_x;
-  bool vertical;  // WaveY, else WaveX
+  bool vertical;  // wave_y, else wave_x
   int index;
   int value;
 };
@@ -25,23 +25,23 @@ TEST(WaveTables, hold_the_edge_entries_for_both_amplitude_pairs) {
   };
   for (const TableEntry& entry : entries) {
     WaveState state;
-    state.BuildWaveTables(entry.amplitude_y, entry.amplitude_x);
-    const WaveTable& table = entry.vertical ? state.WaveY : state.WaveX;
+    state.build_wave_tables(entry.amplitude_y, entry.amplitude_x);
+    const WaveTable& table = entry.vertical ? state.wave_y : state.wave_x;
     EXPECT_EQ(table[static_cast<std::size_t>(entry.index)], entry.value)
-        << (entry.vertical ? "WaveY" : "WaveX") << "[" << entry.index << "] built with " << entry.amplitude_y << ", "
+        << (entry.vertical ? "wave_y" : "wave_x") << "[" << entry.index << "] built with " << entry.amplitude_y << ", "
         << entry.amplitude_x;
   }
 }
 
 TEST(WaveTables, build_replaces_both_tables) {
   WaveState state;
-  state.BuildWaveTables(20, 10);
-  state.BuildWaveTables(4, 3);
-  EXPECT_EQ(state.WaveY, kWaveAmplitude4);
-  EXPECT_EQ(state.WaveX, kWaveAmplitude3);
-  state.BuildWaveTables(20, 10);
-  EXPECT_EQ(state.WaveY, kWaveAmplitude20);
-  EXPECT_EQ(state.WaveX, kWaveAmplitude10);
+  state.build_wave_tables(20, 10);
+  state.build_wave_tables(4, 3);
+  EXPECT_EQ(state.wave_y, kWaveAmplitude4);
+  EXPECT_EQ(state.wave_x, kWaveAmplitude3);
+  state.build_wave_tables(20, 10);
+  EXPECT_EQ(state.wave_y, kWaveAmplitude20);
+  EXPECT_EQ(state.wave_x, kWaveAmplitude10);
 }
 
 TEST(WaveTables, formula_in_extended_precision_gives_the_constant_tables) {
@@ -49,70 +49,70 @@ TEST(WaveTables, formula_in_extended_precision_gives_the_constant_tables) {
     GTEST_SKIP() << "long double has a " << std::numeric_limits<long double>::digits
                  << "-bit mantissa here, not the 64 bits of x87 extended precision";
   }
-  EXPECT_EQ(ComputeWaveTable(20), kWaveAmplitude20);
-  EXPECT_EQ(ComputeWaveTable(10), kWaveAmplitude10);
-  EXPECT_EQ(ComputeWaveTable(4), kWaveAmplitude4);
-  EXPECT_EQ(ComputeWaveTable(3), kWaveAmplitude3);
+  EXPECT_EQ(compute_wave_table(20), kWaveAmplitude20);
+  EXPECT_EQ(compute_wave_table(10), kWaveAmplitude10);
+  EXPECT_EQ(compute_wave_table(4), kWaveAmplitude4);
+  EXPECT_EQ(compute_wave_table(3), kWaveAmplitude3);
 }
 
 TEST(WaveTables, another_amplitude_comes_from_the_formula) {
   WaveState state;
-  state.BuildWaveTables(7, 50);
-  EXPECT_EQ(state.WaveY[0], 0);
-  EXPECT_EQ(state.WaveY[10], 7);
-  EXPECT_EQ(state.WaveY[30], -7);
-  EXPECT_EQ(state.WaveX[10], 50);
-  EXPECT_EQ(state.WaveX[5], 35);    // sin(pi/4) * 50 = 35.36
-  EXPECT_EQ(state.WaveX[35], -36);  // negative non-integers go down
+  state.build_wave_tables(7, 50);
+  EXPECT_EQ(state.wave_y[0], 0);
+  EXPECT_EQ(state.wave_y[10], 7);
+  EXPECT_EQ(state.wave_y[30], -7);
+  EXPECT_EQ(state.wave_x[10], 50);
+  EXPECT_EQ(state.wave_x[5], 35);    // sin(pi/4) * 50 = 35.36
+  EXPECT_EQ(state.wave_x[35], -36);  // negative non-integers go down
   if (std::numeric_limits<long double>::digits == 64) {
-    EXPECT_EQ(state.WaveY[20], -1);
-    EXPECT_EQ(state.WaveX[20], -1);
+    EXPECT_EQ(state.wave_y[20], -1);
+    EXPECT_EQ(state.wave_x[20], -1);
   }
 }
 
-TEST(AdvancePhases, wraps_the_column_phase_and_steps_the_row_phase) {
+TEST(PhaseAdvance, wraps_the_column_phase_and_steps_the_row_phase) {
   WaveState state;
-  state.ColumnPhase = 39;
-  state.RowPhase = 5;
-  state.AdvancePhases();
-  EXPECT_EQ(state.ColumnPhase, 0);
-  EXPECT_EQ(state.RowPhase, 6);
+  state.column_phase = 39;
+  state.row_phase = 5;
+  state.advance_phases();
+  EXPECT_EQ(state.column_phase, 0);
+  EXPECT_EQ(state.row_phase, 6);
 }
 
-TEST(AdvancePhases, forty_calls_bring_both_phases_back) {
+TEST(PhaseAdvance, forty_calls_bring_both_phases_back) {
   const int starts[][2] = {{0, 0}, {39, 5}, {10, 0}, {17, 39}};
   for (const auto& start : starts) {
     WaveState state;
-    state.ColumnPhase = start[0];
-    state.RowPhase = start[1];
+    state.column_phase = start[0];
+    state.row_phase = start[1];
     for (int call = 1; call <= 40; ++call) {
-      state.AdvancePhases();
-      ASSERT_GE(state.ColumnPhase, 0);
-      ASSERT_LT(state.ColumnPhase, 40);
-      ASSERT_GE(state.RowPhase, 0);
-      ASSERT_LT(state.RowPhase, 40);
+      state.advance_phases();
+      ASSERT_GE(state.column_phase, 0);
+      ASSERT_LT(state.column_phase, 40);
+      ASSERT_GE(state.row_phase, 0);
+      ASSERT_LT(state.row_phase, 40);
       if (call < 40) {
-        ASSERT_NE(state.ColumnPhase, start[0]) << "after " << call << " calls";
+        ASSERT_NE(state.column_phase, start[0]) << "after " << call << " calls";
       }
     }
-    EXPECT_EQ(state.ColumnPhase, start[0]);
-    EXPECT_EQ(state.RowPhase, start[1]);
+    EXPECT_EQ(state.column_phase, start[0]);
+    EXPECT_EQ(state.row_phase, start[1]);
   }
 }
 
 TEST(FrameWalk, first_full_screen_frame_reads_column_entry_i_plus_2_and_row_entry_j_minus_2) {
   WaveState state;
-  state.BuildWaveTables(20, 10);
-  state.AdvancePhases();
-  ASSERT_EQ(state.ColumnPhase, 1);
-  ASSERT_EQ(state.RowPhase, 1);
+  state.build_wave_tables(20, 10);
+  state.advance_phases();
+  ASSERT_EQ(state.column_phase, 1);
+  ASSERT_EQ(state.row_phase, 1);
   int cells = 0;
-  WalkFrame(state, Style::white_red_white, Mode::full_screen, [&](const WalkedCell& cell) {
+  walk_frame(state, FlagStyle::white_red_white, Mode::full_screen, [&](const WalkedCell& cell) {
     ++cells;
     EXPECT_EQ(cell.column_cursor, (cell.column + 2) % 40) << "column " << cell.column;
     EXPECT_EQ(cell.row_cursor, (cell.row - 2 + 40) % 40) << "row " << cell.row;
-    EXPECT_EQ(cell.dy, state.WaveY[static_cast<std::size_t>(cell.column_cursor)]);
-    EXPECT_EQ(cell.dx, state.WaveX[static_cast<std::size_t>(cell.row_cursor)]);
+    EXPECT_EQ(cell.dy, state.wave_y[static_cast<std::size_t>(cell.column_cursor)]);
+    EXPECT_EQ(cell.dx, state.wave_x[static_cast<std::size_t>(cell.row_cursor)]);
     if (cell.column == 0) {
       EXPECT_EQ(cell.column_cursor, 2);
     }
@@ -128,10 +128,10 @@ TEST(FrameWalk, first_full_screen_frame_reads_column_entry_i_plus_2_and_row_entr
 
 TEST(FrameWalk, full_screen_red_green_draws_every_cell_in_column_then_row_order) {
   WaveState state;
-  state.BuildWaveTables(20, 10);
+  state.build_wave_tables(20, 10);
   int expected_column = 0;
   int expected_row = 4;
-  WalkFrame(state, Style::red_green, Mode::full_screen, [&](const WalkedCell& cell) {
+  walk_frame(state, FlagStyle::red_green, Mode::full_screen, [&](const WalkedCell& cell) {
     ASSERT_EQ(cell.column, expected_column);
     ASSERT_EQ(cell.row, expected_row);
     if (++expected_row > 53) {
@@ -144,11 +144,11 @@ TEST(FrameWalk, full_screen_red_green_draws_every_cell_in_column_then_row_order)
 
 TEST(FrameWalk, red_green_preview_skips_row_40_without_stepping_the_row_cursor) {
   WaveState state;
-  state.BuildWaveTables(4, 3);
-  state.ColumnPhase = 11;
-  state.RowPhase = 1;
+  state.build_wave_tables(4, 3);
+  state.column_phase = 11;
+  state.row_phase = 1;
   int cells = 0;
-  WalkFrame(state, Style::red_green, Mode::preview, [&](const WalkedCell& cell) {
+  walk_frame(state, FlagStyle::red_green, Mode::preview, [&](const WalkedCell& cell) {
     ++cells;
     if (cell.column <= 10) {
       EXPECT_EQ(cell.row_cursor, (1 + cell.row - 3) % 40) << "ornament cell " << cell.column << ", " << cell.row;

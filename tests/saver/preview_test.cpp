@@ -35,16 +35,16 @@ std::string hex(ui::WindowHandle handle) {
 // start-up's black frame and full-screen tables, then the preview's set-up.
 class ExpectedPreview {
  public:
-  explicit ExpectedPreview(render::Style style) : style_(style) {
-    state_.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-    render::InitialiseFrameBitmap(frame_);
-    render::SetUpPreview(frame_, state_);
+  explicit ExpectedPreview(render::FlagStyle style) : style_(style) {
+    state_.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+    render::initialise_frame_bitmap(frame_);
+    render::set_up_preview(frame_, state_);
   }
 
   // The top-left 152 x 112 pixels of the frame after `count` rasterisations, as window colours.
   // Each call's count is at least the one before.
   std::vector<ui::Color> host_area_after(int count) {
-    for (; rasterisations_ < count; ++rasterisations_) render::RasterisePreviewFrame(frame_, state_, style_);
+    for (; rasterisations_ < count; ++rasterisations_) render::rasterise_preview_frame(frame_, state_, style_);
     std::vector<ui::Color> area;
     for (int y = 0; y < kHostHeight; ++y) {
       const std::uint8_t* row = frame_.scan_line(y);
@@ -54,7 +54,7 @@ class ExpectedPreview {
   }
 
  private:
-  render::Style style_;
+  render::FlagStyle style_;
   render::WaveState state_;
   ui::Bitmap frame_;
   int rasterisations_ = 0;
@@ -131,7 +131,7 @@ int first_difference(const std::vector<ui::Color>& actual, const std::vector<ui:
 
 struct PassesCase {
   const char* stored_style;  // nullptr: nothing stored
-  render::Style drawn;
+  render::FlagStyle drawn;
   int passes;
 };
 
@@ -165,12 +165,12 @@ TEST_P(PreviewPasses, each_pass_shows_the_frame_the_renderer_gives_for_the_pass_
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, PreviewPasses,
-                         ::testing::Values(PassesCase{"Red-Green", render::Style::red_green, 1},
-                                           PassesCase{"Red-Green", render::Style::red_green, 2},
-                                           PassesCase{"Red-Green", render::Style::red_green, 45},
-                                           PassesCase{nullptr, render::Style::white_red_white, 1},
-                                           PassesCase{nullptr, render::Style::white_red_white, 2},
-                                           PassesCase{nullptr, render::Style::white_red_white, 45}),
+                         ::testing::Values(PassesCase{"Red-Green", render::FlagStyle::red_green, 1},
+                                           PassesCase{"Red-Green", render::FlagStyle::red_green, 2},
+                                           PassesCase{"Red-Green", render::FlagStyle::red_green, 45},
+                                           PassesCase{nullptr, render::FlagStyle::white_red_white, 1},
+                                           PassesCase{nullptr, render::FlagStyle::white_red_white, 2},
+                                           PassesCase{nullptr, render::FlagStyle::white_red_white, 45}),
                          [](const auto& test_case) {
                            const char* stored = test_case.param.stored_style;
                            return testing_support::name_from_text(stored != nullptr ? stored : "nothing stored") + "_" +
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, PreviewPasses,
 
 struct StyleCase {
   const char* stored_style;
-  render::Style drawn;
+  render::FlagStyle drawn;
 };
 
 void PrintTo(const StyleCase& style_case, std::ostream* out) { *out << '"' << style_case.stored_style << '"'; }
@@ -194,21 +194,21 @@ TEST_P(PreviewStyle, only_the_stored_name_Red_Green_draws_Red_Green) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredNames, PreviewStyle,
-                         ::testing::Values(StyleCase{"Red-Green", render::Style::red_green},
-                                           StyleCase{"White-Red-White", render::Style::white_red_white},
-                                           StyleCase{"", render::Style::white_red_white},
-                                           StyleCase{"red-green", render::Style::white_red_white},
-                                           StyleCase{"Red-Green ", render::Style::white_red_white},
-                                           StyleCase{"1", render::Style::white_red_white},
-                                           StyleCase{"2", render::Style::white_red_white},
-                                           StyleCase{"Blue", render::Style::white_red_white}),
+                         ::testing::Values(StyleCase{"Red-Green", render::FlagStyle::red_green},
+                                           StyleCase{"White-Red-White", render::FlagStyle::white_red_white},
+                                           StyleCase{"", render::FlagStyle::white_red_white},
+                                           StyleCase{"red-green", render::FlagStyle::white_red_white},
+                                           StyleCase{"Red-Green ", render::FlagStyle::white_red_white},
+                                           StyleCase{"1", render::FlagStyle::white_red_white},
+                                           StyleCase{"2", render::FlagStyle::white_red_white},
+                                           StyleCase{"Blue", render::FlagStyle::white_red_white}),
                          testing_support::name_by([](const StyleCase& c) { return c.stored_style; }));
 
 // The style is read again after the host's device context is taken and before the first pass.
 struct ReadAgainCase {
   const char* at_start_up;
   const char* in_set_up;
-  render::Style drawn;
+  render::FlagStyle drawn;
 };
 
 void PrintTo(const ReadAgainCase& read_case, std::ostream* out) {
@@ -238,10 +238,11 @@ TEST_P(PreviewStyleReadAgain, the_set_up_reads_the_stored_style_again_and_only_R
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PreviewStyleReadAgain,
-                         ::testing::Values(ReadAgainCase{"White-Red-White", "Red-Green", render::Style::red_green},
+                         ::testing::Values(ReadAgainCase{"White-Red-White", "Red-Green", render::FlagStyle::red_green},
                                            // Any other name leaves the style that start-up loaded.
-                                           ReadAgainCase{"Red-Green", "White-Red-White", render::Style::red_green},
-                                           ReadAgainCase{"White-Red-White", "Blue", render::Style::white_red_white}),
+                                           ReadAgainCase{"Red-Green", "White-Red-White", render::FlagStyle::red_green},
+                                           ReadAgainCase{"White-Red-White", "Blue",
+                                                         render::FlagStyle::white_red_white}),
                          testing_support::name_by([](const ReadAgainCase& c) {
                            return std::string(c.at_start_up) + " then " + c.in_set_up;
                          }));
@@ -366,7 +367,7 @@ TEST_F(PreviewLateHost, a_host_shown_later_is_waited_for_with_10_ms_pauses_then_
   ASSERT_TRUE(first_blit.has_value());
   EXPECT_GE(*first_blit, 100u);
   EXPECT_LE(*first_blit, 120u);
-  EXPECT_EQ(host_pixels(), ExpectedPreview(render::Style::white_red_white).host_area_after(1));
+  EXPECT_EQ(host_pixels(), ExpectedPreview(render::FlagStyle::white_red_white).host_area_after(1));
 }
 
 // --- Ends without drawing ------------------------------------------------------------------------------
@@ -463,7 +464,7 @@ TEST_F(Preview, c_with_a_handle_previews_and_shows_no_dialog) {
   };
   EXPECT_EQ(program.run(arguments("/c")), 0);
   EXPECT_EQ(passes, 3);
-  EXPECT_EQ(host_pixels(), ExpectedPreview(render::Style::white_red_white).host_area_after(2));
+  EXPECT_EQ(host_pixels(), ExpectedPreview(render::FlagStyle::white_red_white).host_area_after(2));
   EXPECT_EQ(shown, std::vector<std::string>{}) << "a window of the program was visible at these calls";
   EXPECT_FALSE(program.loop_ran());
 }

@@ -21,12 +21,12 @@ constexpr const char* kSettingsKey = "HKEY_CURRENT_USER\\Zavirok";
 
 // The form's client pixels as the renderer says they are after `ticks` drawn ticks: the frame at
 // (140, 120) on black.
-std::vector<ui::Color> expected_screen(render::Style style, int ticks, ui::Size client) {
+std::vector<ui::Color> expected_screen(render::FlagStyle style, int ticks, ui::Size client) {
   ui::Bitmap frame;
-  render::InitialiseFrameBitmap(frame);
+  render::initialise_frame_bitmap(frame);
   render::WaveState state;
-  state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-  for (int i = 0; i < ticks; ++i) render::RasteriseFrame(frame, state, style);
+  state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  for (int i = 0; i < ticks; ++i) render::rasterise_frame(frame, state, style);
   std::vector<ui::Color> screen(static_cast<std::size_t>(client.width) * static_cast<std::size_t>(client.height),
                                 ui::kBlack);
   for (int y = 0; y < render::kFrameHeight; ++y) {
@@ -41,7 +41,7 @@ std::vector<ui::Color> expected_screen(render::Style style, int ticks, ui::Size 
 
 struct TickCase {
   const char* stored_style;  // nullptr: nothing stored
-  render::Style drawn;
+  render::FlagStyle drawn;
 };
 
 class FullScreenTick : public ::testing::TestWithParam<TickCase> {};
@@ -69,9 +69,9 @@ TEST_P(FullScreenTick, each_tick_puts_the_next_frame_at_140_120_on_the_black_for
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, FullScreenTick,
-                         ::testing::Values(TickCase{"Red-Green", render::Style::red_green},
-                                           TickCase{nullptr, render::Style::white_red_white},
-                                           TickCase{"White-Red-White", render::Style::white_red_white}),
+                         ::testing::Values(TickCase{"Red-Green", render::FlagStyle::red_green},
+                                           TickCase{nullptr, render::FlagStyle::white_red_white},
+                                           TickCase{"White-Red-White", render::FlagStyle::white_red_white}),
                          testing_support::name_by([](const TickCase& c) {
                            return c.stored_style != nullptr ? c.stored_style : "nothing stored";
                          }));
@@ -97,8 +97,8 @@ TEST(FullScreenTick, without_a_style_leaves_frame_phases_and_screen_alone) {
   const std::size_t blits = desktop.journal().count("BitBlt");
   for (int i = 0; i < 5; ++i) animation.tick();
   EXPECT_TRUE(frame_bytes(*animation.frame()) == before);
-  EXPECT_EQ(animation.wave().ColumnPhase, 1);
-  EXPECT_EQ(animation.wave().RowPhase, 1);
+  EXPECT_EQ(animation.wave().column_phase, 1);
+  EXPECT_EQ(animation.wave().row_phase, 1);
   EXPECT_EQ(desktop.journal().count("BitBlt"), blits);
   application.destroy_forms();
 }
@@ -111,7 +111,7 @@ TEST(FullScreenTick, once_the_frame_is_freed_does_nothing) {
   animation.free_frame();
   const std::size_t blits = desktop.journal().count("BitBlt");
   animation.tick();
-  EXPECT_EQ(animation.wave().ColumnPhase, 0);
+  EXPECT_EQ(animation.wave().column_phase, 0);
   EXPECT_EQ(desktop.journal().count("BitBlt"), blits);
   application.destroy_forms();
 }

@@ -146,7 +146,7 @@ TEST(DialogStartUp, stored_red_green_is_listed_first_and_selected_with_its_hint)
   EXPECT_EQ(dialog.selector_child().items, (std::vector<std::string>{"Red-Green", "White-Red-White"}));
   EXPECT_EQ(dialog.selector_child().selection, 0);
   EXPECT_EQ(dialog.selector_child().tooltip, "type - 'Red-Green'");
-  EXPECT_EQ(dialog.form->animation().style(), render::Style::red_green);
+  EXPECT_EQ(dialog.form->animation().style(), render::FlagStyle::red_green);
   dialog.finish();
 }
 
@@ -290,7 +290,8 @@ TEST(DialogStyle, picking_white_red_white_changes_the_hint_not_the_order_and_ok_
     EXPECT_EQ(dialog.selector_child().tooltip, "type - 'White-Red-White'");
     EXPECT_EQ(dialog.selector_child().items, (std::vector<std::string>{"Red-Green", "White-Red-White"}));
     EXPECT_EQ(dialog.form->dialog().style_list().mask(), "White-Red-White");
-    EXPECT_EQ(dialog.form->animation().style(), render::Style::red_green) << "only the next start takes the new style";
+    EXPECT_EQ(dialog.form->animation().style(), render::FlagStyle::red_green)
+        << "only the next start takes the new style";
   });
   dialog.click_ok_at(200);
   dialog.loop();

@@ -19,8 +19,8 @@
 namespace {
 
 constexpr const char* kKey = "HKEY_CURRENT_USER\\Zavirok";
-constexpr render::Style kRedGreen = render::Style::red_green;
-constexpr render::Style kWhiteRedWhite = render::Style::white_red_white;
+constexpr render::FlagStyle kRedGreen = render::FlagStyle::red_green;
+constexpr render::FlagStyle kWhiteRedWhite = render::FlagStyle::white_red_white;
 
 sim::StoredValue sz(std::string_view text) { return {ui::kRegSz, sim::sz_bytes(text)}; }
 
@@ -37,7 +37,7 @@ TEST(SettingsRules, edge_is_accepted_strictly_between_zero_and_the_screen) {
 TEST(SettingsRules, style_and_style_list_order_come_from_the_exact_name) {
   const struct {
     const char* name;
-    render::Style style;
+    render::FlagStyle style;
     std::string_view entries;
   } rows[] = {
       {"Red-Green", kRedGreen, settings::kRedGreenFirstEntries},
@@ -68,7 +68,7 @@ struct World {
   std::optional<ui::Form> form;
   std::optional<ui::Timer> timer;
   std::optional<settings::SettingsStore> store;
-  std::optional<render::Style> style;
+  std::optional<render::FlagStyle> style;
   std::string entries;
 
   explicit World(sim::DisplayMode screen = {1024, 768, 32}) {
@@ -98,7 +98,7 @@ struct LoadCase {
   int left;
   int top;
   unsigned interval;
-  render::Style style;
+  render::FlagStyle style;
 };
 
 const LoadCase kLoadCases[] = {

@@ -14,13 +14,13 @@
 
 namespace frames {
 
-FrameSequence::FrameSequence(const std::vector<render::Style>& styles, bool preview) : preview_(preview) {
-  for (const render::Style style : styles) {
+FrameSequence::FrameSequence(const std::vector<render::FlagStyle>& styles, bool preview) : preview_(preview) {
+  for (const render::FlagStyle style : styles) {
     Panel& panel = *panels_.emplace_back(std::make_unique<Panel>());
     panel.style = style;
-    panel.state.BuildWaveTables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
-    render::InitialiseFrameBitmap(panel.frame);
-    if (preview_) render::SetUpPreview(panel.frame, panel.state);
+    panel.state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+    render::initialise_frame_bitmap(panel.frame);
+    if (preview_) render::set_up_preview(panel.frame, panel.state);
   }
   if (panels_.size() > 1) {
     side_by_side_.set_pixel_format(ui::PixelFormat::bgr24);
@@ -29,12 +29,12 @@ FrameSequence::FrameSequence(const std::vector<render::Style>& styles, bool prev
   }
 }
 
-const ui::Bitmap& FrameSequence::Next() {
+const ui::Bitmap& FrameSequence::next() {
   for (const std::unique_ptr<Panel>& panel : panels_) {
     if (preview_) {
-      render::RasterisePreviewFrame(panel->frame, panel->state, panel->style);
+      render::rasterise_preview_frame(panel->frame, panel->state, panel->style);
     } else {
-      render::RasteriseFrame(panel->frame, panel->state, panel->style);
+      render::rasterise_frame(panel->frame, panel->state, panel->style);
     }
   }
   if (panels_.size() == 1) return panels_.front()->frame;
@@ -48,7 +48,7 @@ const ui::Bitmap& FrameSequence::Next() {
   return side_by_side_;
 }
 
-int GifDelayCentiseconds(int frame, int interval_ms) {
+int gif_delay_centiseconds(int frame, int interval_ms) {
   const long long end = static_cast<long long>(frame) * interval_ms / 10;
   const long long start = static_cast<long long>(frame - 1) * interval_ms / 10;
   return static_cast<int>(end - start);
@@ -56,9 +56,9 @@ int GifDelayCentiseconds(int frame, int interval_ms) {
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string error_text(int error) { return std::strerror(error); }
 
-// A new file beside the output, removed again unless Commit renames it over the output.
+// A new file beside the output, removed again unless commit() renames it over the output.
 class TemporaryOutput {
  public:
   explicit TemporaryOutput(const std::string& output) : output_(output) {
@@ -73,7 +73,7 @@ class TemporaryOutput {
     }
     const int error = errno;
     temporary_.clear();
-    throw WriteError("cannot write " + output_ + ": " + Reason(error));
+    throw WriteError("cannot write " + output_ + ": " + error_text(error));
   }
   ~TemporaryOutput() {
     if (descriptor_ >= 0) close(descriptor_);
@@ -83,18 +83,18 @@ class TemporaryOutput {
   TemporaryOutput& operator=(const TemporaryOutput&) = delete;
 
   // The descriptor of the temporary file; whoever takes it closes it.
-  int TakeDescriptor() {
+  int take_descriptor() {
     const int descriptor = descriptor_;
     descriptor_ = -1;
     return descriptor;
   }
 
-  [[noreturn]] void Fail(const std::string& reason) const {
+  [[noreturn]] void fail(const std::string& reason) const {
     throw WriteError("cannot write " + output_ + ": " + reason);
   }
 
-  void Commit() {
-    if (rename(temporary_.c_str(), output_.c_str()) != 0) Fail(Reason(errno));
+  void commit() {
+    if (rename(temporary_.c_str(), output_.c_str()) != 0) fail(error_text(errno));
     committed_ = true;
   }
 
@@ -110,26 +110,26 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File OpenStream(TemporaryOutput& temporary) {
-  const int descriptor = temporary.TakeDescriptor();
+File open_stream(TemporaryOutput& temporary) {
+  const int descriptor = temporary.take_descriptor();
   std::FILE* file = fdopen(descriptor, "wb");
   if (file == nullptr) {
     const int error = errno;
     close(descriptor);
-    temporary.Fail(Reason(error));
+    temporary.fail(error_text(error));
   }
   return File(file);
 }
 
 // Flushes and closes the stream, reporting a failed write (a full disk shows only here).
-void CloseStream(TemporaryOutput& temporary, File file) {
+void close_stream(TemporaryOutput& temporary, File file) {
   const bool failed = std::ferror(file.get()) != 0;
-  if (std::fclose(file.release()) != 0) temporary.Fail(Reason(errno));
-  if (failed) temporary.Fail(Reason(EIO));
+  if (std::fclose(file.release()) != 0) temporary.fail(error_text(errno));
+  if (failed) temporary.fail(error_text(EIO));
 }
 
 // libpng reports errors by longjmp: nothing with a destructor lives in this function's frame.
-bool WritePngRows(std::FILE* file, int width, int height, png_bytepp rows) {
+bool write_png_rows(std::FILE* file, int width, int height, png_bytepp rows) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -155,7 +155,7 @@ bool WritePngRows(std::FILE* file, int width, int height, png_bytepp rows) {
 // Every byte the renderer writes is 0, 200 or 255, so the 27 colours made of those values are
 // the whole palette of every frame.
 constexpr int kPaletteSize = 32;
-constexpr int LevelIndex(std::uint8_t value) { return value == 0 ? 0 : value == 200 ? 1 : value == 255 ? 2 : -1; }
+constexpr int level_index(std::uint8_t value) { return value == 0 ? 0 : value == 200 ? 1 : value == 255 ? 2 : -1; }
 constexpr GifByteType kLevels[3] = {0, 200, 255};
 
 struct GifCloser {
@@ -164,50 +164,51 @@ struct GifCloser {
 
 }  // namespace
 
-void WriteBgr(const std::string& output, FrameSequence& frames, int count) {
+void write_bgr(const std::string& output, FrameSequence& frames, int count) {
   TemporaryOutput temporary(output);
-  File file = OpenStream(temporary);
+  File file = open_stream(temporary);
   for (int k = 1; k <= count; ++k) {
-    const ui::Bitmap& frame = frames.Next();
+    const ui::Bitmap& frame = frames.next();
     const std::size_t row_bytes = static_cast<std::size_t>(frame.width()) * render::kBytesPerPixel;
     for (int y = 0; y < frame.height(); ++y) {
-      if (std::fwrite(frame.scan_line(y), 1, row_bytes, file.get()) != row_bytes) temporary.Fail(Reason(errno));
+      if (std::fwrite(frame.scan_line(y), 1, row_bytes, file.get()) != row_bytes) temporary.fail(error_text(errno));
     }
   }
-  CloseStream(temporary, std::move(file));
-  temporary.Commit();
+  close_stream(temporary, std::move(file));
+  temporary.commit();
 }
 
-void WritePng(const std::string& output, FrameSequence& frames, int frame_number) {
+void write_png(const std::string& output, FrameSequence& frames, int frame_number) {
   const ui::Bitmap* frame = nullptr;
-  for (int k = 1; k <= frame_number; ++k) frame = &frames.Next();
+  for (int k = 1; k <= frame_number; ++k) frame = &frames.next();
   std::vector<png_bytep> rows(static_cast<std::size_t>(frame->height()));
   for (int y = 0; y < frame->height(); ++y)
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(frame->scan_line(y));
 
   TemporaryOutput temporary(output);
-  File file = OpenStream(temporary);
-  if (!WritePngRows(file.get(), frame->width(), frame->height(), rows.data())) temporary.Fail("the PNG encoder failed");
-  CloseStream(temporary, std::move(file));
-  temporary.Commit();
+  File file = open_stream(temporary);
+  if (!write_png_rows(file.get(), frame->width(), frame->height(), rows.data()))
+    temporary.fail("the PNG encoder failed");
+  close_stream(temporary, std::move(file));
+  temporary.commit();
 }
 
-void WriteGif(const std::string& output, FrameSequence& frames, int count, int interval_ms) {
+void write_gif(const std::string& output, FrameSequence& frames, int count, int interval_ms) {
   TemporaryOutput temporary(output);
-  const int descriptor = temporary.TakeDescriptor();
+  const int descriptor = temporary.take_descriptor();
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(EGifOpenFileHandle(descriptor, &error));
   if (!gif) {
     close(descriptor);
-    temporary.Fail(GifErrorString(error));
+    temporary.fail(GifErrorString(error));
   }
   const auto check = [&](int status) {
-    if (status == GIF_ERROR) temporary.Fail(GifErrorString(gif->Error));
+    if (status == GIF_ERROR) temporary.fail(GifErrorString(gif->Error));
   };
 
   std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> palette(GifMakeMapObject(kPaletteSize, nullptr),
                                                                        &GifFreeMapObject);
-  if (!palette) temporary.Fail("out of memory");
+  if (!palette) temporary.fail("out of memory");
   for (int blue = 0; blue < 3; ++blue) {
     for (int green = 0; green < 3; ++green) {
       for (int red = 0; red < 3; ++red) {
@@ -232,11 +233,11 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
 
   std::vector<GifPixelType> line(static_cast<std::size_t>(width));
   for (int k = 1; k <= count; ++k) {
-    const ui::Bitmap& frame = frames.Next();
+    const ui::Bitmap& frame = frames.next();
     GraphicsControlBlock control{};
     control.DisposalMode = DISPOSE_DO_NOT;
     control.UserInputFlag = false;
-    control.DelayTime = GifDelayCentiseconds(k, interval_ms);
+    control.DelayTime = gif_delay_centiseconds(k, interval_ms);
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
@@ -245,16 +246,16 @@ void WriteGif(const std::string& output, FrameSequence& frames, int count, int i
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* pixel = frame.scan_line(y);
       for (int x = 0; x < width; ++x, pixel += 3) {
-        const int blue = LevelIndex(pixel[0]), green = LevelIndex(pixel[1]), red = LevelIndex(pixel[2]);
+        const int blue = level_index(pixel[0]), green = level_index(pixel[1]), red = level_index(pixel[2]);
         if (blue < 0 || green < 0 || red < 0)
-          temporary.Fail("a colour outside the palette at frame " + std::to_string(k));
+          temporary.fail("a colour outside the palette at frame " + std::to_string(k));
         line[static_cast<std::size_t>(x)] = static_cast<GifPixelType>(blue * 9 + green * 3 + red);
       }
       check(EGifPutLine(gif.get(), line.data(), width));
     }
   }
-  if (EGifCloseFile(gif.release(), &error) == GIF_ERROR) temporary.Fail(GifErrorString(error));
-  temporary.Commit();
+  if (EGifCloseFile(gif.release(), &error) == GIF_ERROR) temporary.fail(GifErrorString(error));
+  temporary.commit();
 }
 
 }  // namespace frames

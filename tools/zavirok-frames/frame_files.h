@@ -23,14 +23,14 @@ class WriteError : public std::runtime_error {
 // the left, each style animated from its own fresh start.
 class FrameSequence {
  public:
-  FrameSequence(const std::vector<render::Style>& styles, bool preview);  // at least one style
-  const ui::Bitmap& Next();
+  FrameSequence(const std::vector<render::FlagStyle>& styles, bool preview);  // at least one style
+  const ui::Bitmap& next();
   int width() const { return static_cast<int>(panels_.size()) * render::kFrameWidth; }
 
  private:
   // One style's frames.
   struct Panel {
-    render::Style style = render::Style::white_red_white;
+    render::FlagStyle style = render::FlagStyle::white_red_white;
     render::WaveState state;
     ui::Bitmap frame;
   };
@@ -45,12 +45,12 @@ inline constexpr int kPreviewIntervalMs = 20;
 
 // A GIF frame's delay in centiseconds: frame k (from 1) ends at round-down(k * interval / 10) cs,
 // so 55 ms alternates 5 and 6 cs and forty frames last exactly 2.2 s.
-int GifDelayCentiseconds(int frame, int interval_ms);
+int gif_delay_centiseconds(int frame, int interval_ms);
 
 // Each writes to a temporary file beside `output` and renames it over `output` only when all of
 // it is written; on any failure no file is left behind and WriteError is thrown.
-void WriteBgr(const std::string& output, FrameSequence& frames, int count);  // frames 1..count
-void WritePng(const std::string& output, FrameSequence& frames, int frame);  // frame `frame`
-void WriteGif(const std::string& output, FrameSequence& frames, int count, int interval_ms);
+void write_bgr(const std::string& output, FrameSequence& frames, int count);  // frames 1..count
+void write_png(const std::string& output, FrameSequence& frames, int frame);  // frame `frame`
+void write_gif(const std::string& output, FrameSequence& frames, int count, int interval_ms);
 
 }  // namespace frames

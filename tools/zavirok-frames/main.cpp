@@ -34,18 +34,18 @@ constexpr const char* kUsage =
 enum class Format { png, gif, bgr };
 
 struct Options {
-  std::vector<render::Style> styles = {render::Style::white_red_white};
+  std::vector<render::FlagStyle> styles = {render::FlagStyle::white_red_white};
   int frames = 1;
   bool preview = false;
   std::string output;
   Format format = Format::bgr;
 };
 
-bool EndsWith(std::string_view text, std::string_view ending) {
+bool ends_with(std::string_view text, std::string_view ending) {
   return text.size() > ending.size() && text.substr(text.size() - ending.size()) == ending;
 }
 
-std::optional<int> ParseFrameCount(std::string_view text) {
+std::optional<int> parse_frame_count(std::string_view text) {
   if (text.empty() || text.size() > 6) return std::nullopt;
   int value = 0;
   for (const char c : text) {
@@ -56,7 +56,7 @@ std::optional<int> ParseFrameCount(std::string_view text) {
   return value;
 }
 
-int BadArguments(const std::string& problem) {
+int bad_arguments(const std::string& problem) {
   std::fprintf(stderr, "zavirok-frames: %s\n\n%s", problem.c_str(), kUsage);
   return 2;
 }
@@ -73,58 +73,58 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (argument == "--style" || argument == "--frames") {
-      if (index + 1 >= argc) return BadArguments(std::string(argument) + " needs a value");
+      if (index + 1 >= argc) return bad_arguments(std::string(argument) + " needs a value");
       const std::string_view value = argv[++index];
       if (argument == "--style") {
         if (value == "red-green") {
-          options.styles = {render::Style::red_green};
+          options.styles = {render::FlagStyle::red_green};
         } else if (value == "white-red-white") {
-          options.styles = {render::Style::white_red_white};
+          options.styles = {render::FlagStyle::white_red_white};
         } else if (value == "both") {
-          options.styles = {render::Style::red_green, render::Style::white_red_white};
+          options.styles = {render::FlagStyle::red_green, render::FlagStyle::white_red_white};
         } else {
-          return BadArguments("unknown style '" + std::string(value) + "'");
+          return bad_arguments("unknown style '" + std::string(value) + "'");
         }
       } else {
-        const std::optional<int> frames = ParseFrameCount(value);
+        const std::optional<int> frames = parse_frame_count(value);
         if (!frames)
-          return BadArguments("--frames wants a whole number from 1 to 100000, not '" + std::string(value) + "'");
+          return bad_arguments("--frames wants a whole number from 1 to 100000, not '" + std::string(value) + "'");
         options.frames = *frames;
       }
     } else if (argument == "--preview") {
       options.preview = true;
     } else if (argument.starts_with("-")) {
-      return BadArguments("unknown option '" + std::string(argument) + "'");
+      return bad_arguments("unknown option '" + std::string(argument) + "'");
     } else if (have_output) {
-      return BadArguments("more than one OUTPUT");
+      return bad_arguments("more than one OUTPUT");
     } else {
       options.output = std::string(argument);
       have_output = true;
     }
   }
-  if (!have_output) return BadArguments("no OUTPUT given");
-  if (EndsWith(options.output, ".png")) {
+  if (!have_output) return bad_arguments("no OUTPUT given");
+  if (ends_with(options.output, ".png")) {
     options.format = Format::png;
-  } else if (EndsWith(options.output, ".gif")) {
+  } else if (ends_with(options.output, ".gif")) {
     options.format = Format::gif;
-  } else if (EndsWith(options.output, ".bgr")) {
+  } else if (ends_with(options.output, ".bgr")) {
     options.format = Format::bgr;
   } else {
-    return BadArguments("OUTPUT must end in .png, .gif or .bgr: '" + options.output + "'");
+    return bad_arguments("OUTPUT must end in .png, .gif or .bgr: '" + options.output + "'");
   }
 
   try {
     frames::FrameSequence sequence(options.styles, options.preview);
     switch (options.format) {
       case Format::png:
-        frames::WritePng(options.output, sequence, options.frames);
+        frames::write_png(options.output, sequence, options.frames);
         break;
       case Format::gif:
-        frames::WriteGif(options.output, sequence, options.frames,
-                         options.preview ? frames::kPreviewIntervalMs : frames::kSaverIntervalMs);
+        frames::write_gif(options.output, sequence, options.frames,
+                          options.preview ? frames::kPreviewIntervalMs : frames::kSaverIntervalMs);
         break;
       case Format::bgr:
-        frames::WriteBgr(options.output, sequence, options.frames);
+        frames::write_bgr(options.output, sequence, options.frames);
         break;
     }
   } catch (const std::exception& error) {
