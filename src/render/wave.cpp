@@ -8,10 +8,10 @@ namespace render {
 WaveTable compute_wave_table(std::int32_t amplitude) {
   // The argument is n times the extended value of pi/20, not n*pi/20 rounded once: that is what
   // puts entry 20 just above pi.
-  constexpr long double step = std::numbers::pi_v<long double> / 20.0L;
+  constexpr long double kStep = std::numbers::pi_v<long double> / 20.0L;
   WaveTable table{};
   for (int n = 0; n < kWaveLength; ++n) {
-    const long double angle = static_cast<long double>(n) * step;
+    const long double angle = static_cast<long double>(n) * kStep;
     table[static_cast<std::size_t>(n)] =
         static_cast<std::int32_t>(std::floor(std::sin(angle) * static_cast<long double>(amplitude)));
   }

@@ -33,7 +33,7 @@ enum class Kind { full_screen, preview };
 using Frame = std::vector<std::uint8_t>;
 
 // Frames 1 to `count` of the style.
-inline std::vector<Frame> RenderedFrames(render::FlagStyle style, Kind kind, int count = kFrameCount) {
+inline std::vector<Frame> rendered_frames(render::FlagStyle style, Kind kind, int count = kFrameCount) {
   render::WaveState state;
   state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
   ui::Bitmap bitmap;
@@ -56,7 +56,7 @@ inline std::vector<Frame> RenderedFrames(render::FlagStyle style, Kind kind, int
 }
 
 // The top-left `width` x `height` pixels of a frame, rows top first, no padding.
-inline std::vector<std::uint8_t> TopLeft(const Frame& frame, int width, int height) {
+inline std::vector<std::uint8_t> top_left(const Frame& frame, int width, int height) {
   const std::size_t row_bytes = static_cast<std::size_t>(width) * render::kBytesPerPixel;
   std::vector<std::uint8_t> area(row_bytes * static_cast<std::size_t>(height));
   for (int y = 0; y < height; ++y) {
@@ -67,8 +67,8 @@ inline std::vector<std::uint8_t> TopLeft(const Frame& frame, int width, int heig
 }
 
 // The number (1 to 40) of the first of `frames` equal to `pixels`, or 0 when none is.
-inline int MatchingFrame(const std::vector<std::vector<std::uint8_t>>& frames,
-                         const std::vector<std::uint8_t>& pixels) {
+inline int matching_frame(const std::vector<std::vector<std::uint8_t>>& frames,
+                          const std::vector<std::uint8_t>& pixels) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (frames[i] == pixels) return static_cast<int>(i) + 1;
   }

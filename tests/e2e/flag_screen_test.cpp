@@ -48,7 +48,7 @@ Grab grab_screen(const std::vector<flag_frames::Frame>& frames) {
     std::copy(from, from + static_cast<std::ptrdiff_t>(flag_frames::kRowBytes),
               frame.begin() + static_cast<std::ptrdiff_t>(flag_frames::kRowBytes * static_cast<std::size_t>(y)));
   }
-  grab.frame = flag_frames::MatchingFrame(frames, frame);
+  grab.frame = flag_frames::matching_frame(frames, frame);
   const RECT frame_area{kFrameLeft, kFrameTop, kFrameLeft + render::kFrameWidth, kFrameTop + render::kFrameHeight};
   for (int y = screen.top; y < screen.bottom; ++y)
     for (int x = screen.left; x < screen.right; ++x) {
@@ -71,7 +71,7 @@ class FlagOnScreen : public DesktopTest, public ::testing::WithParamInterface<Fl
 TEST_P(FlagOnScreen, s_shows_one_of_the_40_frames_of_the_style_at_140_120_on_black_and_the_frames_change) {
   const ScopedSetting style("Zavirok_tip", GetParam().stored_style);
   const std::vector<flag_frames::Frame> frames =
-      flag_frames::RenderedFrames(GetParam().drawn, flag_frames::Kind::full_screen);
+      flag_frames::rendered_frames(GetParam().drawn, flag_frames::Kind::full_screen);
 
   SaverProcess saver("/s");
   const HWND form = saver.wait_for_visible_window(10s);

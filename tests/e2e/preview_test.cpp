@@ -174,8 +174,8 @@ std::vector<std::uint8_t> host_area_on_screen(HWND host) {
 // The top-left 152 x 112 pixels of the 40 preview frames of the style.
 std::vector<std::vector<std::uint8_t>> expected_host_areas(render::FlagStyle style) {
   std::vector<std::vector<std::uint8_t>> areas;
-  for (const flag_frames::Frame& frame : flag_frames::RenderedFrames(style, flag_frames::Kind::preview))
-    areas.push_back(flag_frames::TopLeft(frame, kHostWidth, kHostHeight));
+  for (const flag_frames::Frame& frame : flag_frames::rendered_frames(style, flag_frames::Kind::preview))
+    areas.push_back(flag_frames::top_left(frame, kHostWidth, kHostHeight));
   return areas;
 }
 
@@ -188,7 +188,7 @@ std::vector<int> preview_frames_seen(HWND host, const std::vector<std::vector<st
   std::vector<int> seen;
   wait_until(
       [&] {
-        const int frame = flag_frames::MatchingFrame(areas, host_area_on_screen(host));
+        const int frame = flag_frames::matching_frame(areas, host_area_on_screen(host));
         if (frame != 0 && (seen.empty() || seen.back() != frame)) seen.push_back(frame);
         return seen.size() >= 2;
       },
@@ -268,8 +268,8 @@ TEST_F(PreviewOnScreen, a_preview_that_finds_the_guard_event_taken_ends_at_once_
   const auto exit = host.wait_for_saver_exit(3s);
   ASSERT_TRUE(exit.has_value()) << "the saver did not end within 3 s";
   EXPECT_EQ(exit->status, 0u);
-  EXPECT_EQ(flag_frames::MatchingFrame(expected_host_areas(render::FlagStyle::white_red_white),
-                                       host_area_on_screen(host.window())),
+  EXPECT_EQ(flag_frames::matching_frame(expected_host_areas(render::FlagStyle::white_red_white),
+                                        host_area_on_screen(host.window())),
             0)
       << "the host shows a preview frame";
 }

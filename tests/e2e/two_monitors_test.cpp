@@ -187,7 +187,7 @@ TEST_F(TwoMonitors, s_hides_another_programs_window_on_the_second_monitor_under_
 TEST_F(TwoMonitors, s_shows_the_flag_byte_for_byte_on_the_primary_while_the_second_monitor_is_black) {
   const ScopedSetting style("Zavirok_tip", std::nullopt);
   const std::vector<flag_frames::Frame> frames =
-      flag_frames::RenderedFrames(render::FlagStyle::white_red_white, flag_frames::Kind::full_screen);
+      flag_frames::rendered_frames(render::FlagStyle::white_red_white, flag_frames::Kind::full_screen);
 
   SaverOnTwoMonitors saver("/s");
   ASSERT_NE(saver.form, nullptr);
@@ -210,7 +210,7 @@ TEST_F(TwoMonitors, s_shows_the_flag_byte_for_byte_on_the_primary_while_the_seco
           std::copy(from, from + static_cast<std::ptrdiff_t>(flag_frames::kRowBytes),
                     frame.begin() + static_cast<std::ptrdiff_t>(flag_frames::kRowBytes * static_cast<std::size_t>(y)));
         }
-        matching_frame = flag_frames::MatchingFrame(frames, frame);
+        matching_frame = flag_frames::matching_frame(frames, frame);
         around_frame = not_black_in(pixels, kFrameArea);
         if (matching_frame != 0 && around_frame.count == 0) frames_seen.insert(matching_frame);
         return frames_seen.size() >= 2;

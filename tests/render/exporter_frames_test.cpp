@@ -48,7 +48,7 @@ TEST_P(ExporterFrames, the_40_frames_of_the_bgr_output_are_the_in_process_frames
       exported_bgr(GetParam().name, std::string("--frames 40 ") + GetParam().arguments);
   ASSERT_EQ(written.size(), 40 * flag_frames::kFrameBytes);
 
-  const std::vector<flag_frames::Frame> frames = flag_frames::RenderedFrames(GetParam().style, GetParam().kind);
+  const std::vector<flag_frames::Frame> frames = flag_frames::rendered_frames(GetParam().style, GetParam().kind);
   ASSERT_EQ(frames.size(), 40u);
   for (std::size_t k = 0; k < frames.size(); ++k) {
     const auto begin = written.begin() + static_cast<std::ptrdiff_t>(k * flag_frames::kFrameBytes);
@@ -84,9 +84,9 @@ TEST_P(ExporterSideBySide, each_row_is_the_red_green_row_then_the_white_red_whit
   ASSERT_EQ(written.size(), 40 * 2 * flag_frames::kFrameBytes);
 
   const std::vector<flag_frames::Frame> left =
-      flag_frames::RenderedFrames(render::FlagStyle::red_green, GetParam().kind);
+      flag_frames::rendered_frames(render::FlagStyle::red_green, GetParam().kind);
   const std::vector<flag_frames::Frame> right =
-      flag_frames::RenderedFrames(render::FlagStyle::white_red_white, GetParam().kind);
+      flag_frames::rendered_frames(render::FlagStyle::white_red_white, GetParam().kind);
   for (std::size_t k = 0; k < 40; ++k) {
     flag_frames::Frame expected;
     for (int y = 0; y < render::kFrameHeight; ++y) {

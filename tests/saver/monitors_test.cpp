@@ -62,10 +62,10 @@ testing::AssertionResult is_black_cover(const sim::Window& window) {
 
 // The windows the program made itself (not the child controls of the dialog), in order.
 std::vector<std::string> top_level_creations(const sim::Journal& journal) {
-  static const std::regex top_level(R"(CreateWindowExA\((0x[0-9A-F]+)?\)( = NULL)?)");
+  static const std::regex kTopLevel(R"(CreateWindowExA\((0x[0-9A-F]+)?\)( = NULL)?)");
   std::vector<std::string> made;
   for (const std::string& entry : journal.calls({"CreateWindowExA"})) {
-    if (std::regex_match(entry, top_level)) made.push_back(entry);
+    if (std::regex_match(entry, kTopLevel)) made.push_back(entry);
   }
   return made;
 }
@@ -137,15 +137,15 @@ std::vector<std::string> window_and_desktop_calls(const SaverRun& program) {
     const std::string handle = made.substr(made.find('(') + 1, made.find(')') - made.find('(') - 1);
     names.emplace(handle, names.size() == 1 ? "form" : "cover " + std::to_string(names.size() - 1));
   }
-  static const std::regex handle(R"(0x[0-9A-F]+\b)");
-  static const std::regex of_child_control(R"(CreateWindowExA\(".*|(ShowWindow|DestroyWindow)\(0x.*)");
+  static const std::regex kHandle(R"(0x[0-9A-F]+\b)");
+  static const std::regex kOfChildControl(R"(CreateWindowExA\(".*|(ShowWindow|DestroyWindow)\(0x.*)");
   std::vector<std::string> calls;
   for (const std::string& entry :
        journal.calls({"CreateWindowExA", "ShowWindow", "DestroyWindow", "ChangeDisplaySettingsA", "EnumDisplayMonitors",
                       "ShowCursor", "FindWindowA"})) {
     std::string named;
     auto from = entry.cbegin();
-    for (std::sregex_iterator it(entry.begin(), entry.end(), handle), end; it != end; ++it) {
+    for (std::sregex_iterator it(entry.begin(), entry.end(), kHandle), end; it != end; ++it) {
       named.append(from, entry.cbegin() + it->position());
       const auto found = names.find(it->str());
       named += found != names.end() ? found->second : it->str();
@@ -153,7 +153,7 @@ std::vector<std::string> window_and_desktop_calls(const SaverRun& program) {
     }
     named.append(from, entry.cend());
     // What is left unnamed belongs to one of the dialog's child controls.
-    if (!std::regex_match(named, of_child_control)) calls.push_back(named);
+    if (!std::regex_match(named, kOfChildControl)) calls.push_back(named);
   }
   return calls;
 }
