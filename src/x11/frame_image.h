@@ -1,0 +1,66 @@
+// The image the picture is written into and put on the window from: in shared memory when the
+// server offers MIT-SHM and can attach the segment, in the hack's own memory otherwise.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "x11/connection.h"
+
+namespace x11 {
+
+enum class ImageTransport : std::uint8_t { shared_memory, protocol };
+
+class FrameImage {
+ public:
+  // A ZPixmap image of width x height for the visual and depth. With `transport` shared_memory it
+  // tries MIT-SHM first and falls back to plain requests when the server cannot attach the segment.
+  FrameImage(Connection& connection, Visual* visual, int depth, int width, int height, ImageTransport transport);
+  ~FrameImage();
+  FrameImage(const FrameImage&) = delete;
+  FrameImage& operator=(const FrameImage&) = delete;
+
+  ImageTransport transport() const { return transport_; }
+  int width() const { return image_->width; }
+  int height() const { return image_->height; }
+  int bits_per_pixel() const { return image_->bits_per_pixel; }
+  std::uint8_t* pixels() { return reinterpret_cast<std::uint8_t*>(image_->data); }
+  std::size_t stride() const { return static_cast<std::size_t>(image_->bytes_per_line); }
+
+  // Whether the server may still be reading the pixels of the last put; write them only when not.
+  bool busy() const { return put_pending_; }
+  // Waits until the server has read the pixels of the last put.
+  void wait_until_read();
+  // Call with every event: the server's word that it has read a shared image.
+  void on_event(const XEvent& event);
+
+  // The whole image with its top-left corner at (x, y) of the drawable, in one request.
+  void put(Drawable drawable, GC gc, int x, int y);
+
+ private:
+  struct ImageDeleter {
+    // The pixels are never Xlib's to free: they are the segment's or own_pixels_.
+    void operator()(XImage* image) const {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+  };
+  using ImagePointer = std::unique_ptr<XImage, ImageDeleter>;
+
+  bool attach_shared_memory(Visual* visual, int depth, int width, int height);
+
+  Connection& connection_;
+  ImageTransport transport_;
+  ImagePointer image_;
+  XShmSegmentInfo segment_{};
+  std::unique_ptr<char[]> own_pixels_;  // the pixels of a protocol image
+  int completion_event_ = -1;
+  bool put_pending_ = false;
+};
+
+}  // namespace x11

@@ -1,0 +1,223 @@
+#include "x11/pixel_layout.h"
+
+#include <bit>
+#include <cstring>
+
+namespace x11 {
+
+namespace {
+
+// The shift of an 8-bit contiguous mask, or -1 for any other mask.
+int byte_mask_shift(std::uint32_t mask) {
+  if (mask == 0) return -1;
+  const int shift = std::countr_zero(mask);
+  return mask >> shift == 0xFF ? shift : -1;
+}
+
+std::string hex(std::uint32_t value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[value & 0xF]);
+    value >>= 4;
+  } while (value != 0);
+  return "0x" + text;
+}
+
+// One pixel value into the image, in its byte order.
+template <int kBytes, bool kMostSignificantFirst>
+inline void store(std::uint8_t* destination, std::uint32_t value) {
+  if constexpr (kBytes == 4) {
+    constexpr bool kHostOrder = kMostSignificantFirst == (std::endian::native == std::endian::big);
+    const std::uint32_t ordered = kHostOrder ? value : __builtin_bswap32(value);
+    std::memcpy(destination, &ordered, sizeof ordered);
+  } else if constexpr (kMostSignificantFirst) {
+    destination[0] = static_cast<std::uint8_t>(value >> 16);
+    destination[1] = static_cast<std::uint8_t>(value >> 8);
+    destination[2] = static_cast<std::uint8_t>(value);
+  } else {
+    destination[0] = static_cast<std::uint8_t>(value);
+    destination[1] = static_cast<std::uint8_t>(value >> 8);
+    destination[2] = static_cast<std::uint8_t>(value >> 16);
+  }
+}
+
+// The layout's numbers as values of their own: a byte store into the image may alias anything, so
+// read through a reference they would be fetched again after every store.
+struct ShiftedChannels {
+  explicit ShiftedChannels(const PixelLayout& layout)
+      : red_shift(layout.red_shift),
+        green_shift(layout.green_shift),
+        blue_shift(layout.blue_shift),
+        opaque_bits(layout.opaque_bits) {}
+  int red_shift;
+  int green_shift;
+  int blue_shift;
+  std::uint32_t opaque_bits;
+
+  std::uint32_t pixel_of(const std::uint8_t* source) const {
+    return opaque_bits | static_cast<std::uint32_t>(source[2]) << red_shift |
+           static_cast<std::uint32_t>(source[1]) << green_shift | static_cast<std::uint32_t>(source[0]) << blue_shift;
+  }
+};
+
+// The usual visual (red 0xff0000, green 0xff00, blue 0xff): the pixel value holds the frame's three
+// bytes in their own order, so the shifts are constants.
+struct FrameOrderChannels {
+  explicit FrameOrderChannels(const PixelLayout& layout) : opaque_bits(layout.opaque_bits) {}
+  std::uint32_t opaque_bits;
+
+  std::uint32_t pixel_of(const std::uint8_t* source) const {
+    return opaque_bits | static_cast<std::uint32_t>(source[0]) | static_cast<std::uint32_t>(source[1]) << 8 |
+           static_cast<std::uint32_t>(source[2]) << 16;
+  }
+};
+
+constexpr int kGroup = PictureWriter::kGroup;
+
+inline bool group_is_black(const std::uint8_t* source) {
+  std::uint64_t first;
+  std::uint64_t second;
+  std::uint64_t third;
+  std::memcpy(&first, source, sizeof first);
+  std::memcpy(&second, source + 8, sizeof second);
+  std::memcpy(&third, source + 16, sizeof third);
+  return (first | second | third) == 0;
+}
+
+struct Target {
+  std::uint8_t* image;
+  std::size_t stride;
+  int scale;
+};
+
+// `count` frame pixels from `source` into the image at `destination`, each scale x scale.
+template <int kBytes, bool kMostSignificantFirst, class Channels>
+inline void write_pixels(const Channels& channels, const Target& target, const std::uint8_t* source, int count,
+                         std::uint8_t* destination) {
+  if (target.scale == 1) {
+    for (int index = 0; index < count; ++index) {
+      store<kBytes, kMostSignificantFirst>(destination + index * kBytes, channels.pixel_of(source + 3 * index));
+    }
+    return;
+  }
+  std::uint8_t* pixel = destination;
+  for (int index = 0; index < count; ++index) {
+    const std::uint32_t value = channels.pixel_of(source + 3 * index);
+    for (int copy = 0; copy < target.scale; ++copy, pixel += kBytes) store<kBytes, kMostSignificantFirst>(pixel, value);
+  }
+  const auto bytes = static_cast<std::size_t>(pixel - destination);
+  for (int copy = 1; copy < target.scale; ++copy) {
+    std::memcpy(destination + static_cast<std::size_t>(copy) * target.stride, destination, bytes);
+  }
+}
+
+// A group of black pixels, each scale x scale.
+template <int kBytes, bool kMostSignificantFirst>
+inline void write_black_group(std::uint32_t black, const Target& target, std::uint8_t* destination) {
+  const int count = kGroup * target.scale;
+  for (int copy = 0; copy < target.scale; ++copy) {
+    std::uint8_t* row = destination + static_cast<std::size_t>(copy) * target.stride;
+    if (black == 0 && target.scale == 1) {
+      std::memset(row, 0, kGroup * kBytes);
+    } else if (black == 0) {
+      std::memset(row, 0, static_cast<std::size_t>(count) * kBytes);
+    } else {
+      for (int index = 0; index < count; ++index) store<kBytes, kMostSignificantFirst>(row + index * kBytes, black);
+    }
+  }
+}
+
+template <int kBytes, bool kMostSignificantFirst, class Channels>
+void write_rows(const Channels channels, const Target target, std::span<const std::uint8_t* const> rows, int width,
+                int height, std::uint8_t* maybe_coloured) {
+  const std::uint32_t black = channels.opaque_bits;
+  const std::size_t group_bytes = static_cast<std::size_t>(kGroup) * static_cast<std::size_t>(target.scale) * kBytes;
+  const int groups = width / kGroup;
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* source = rows[static_cast<std::size_t>(y)];
+    std::uint8_t* destination =
+        target.image + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.scale) * target.stride;
+    std::uint8_t* flags = maybe_coloured + static_cast<std::size_t>(y) * static_cast<std::size_t>(groups);
+    for (int group = 0; group < groups; ++group, source += kGroup * 3, destination += group_bytes) {
+      if (group_is_black(source)) {
+        if (flags[group] != 0) {
+          write_black_group<kBytes, kMostSignificantFirst>(black, target, destination);
+          flags[group] = 0;
+        }
+      } else {
+        write_pixels<kBytes, kMostSignificantFirst>(channels, target, source, kGroup, destination);
+        flags[group] = 1;
+      }
+    }
+    write_pixels<kBytes, kMostSignificantFirst>(channels, target, source, width - groups * kGroup, destination);
+  }
+}
+
+template <int kBytes, bool kMostSignificantFirst>
+void write_rows_for(const PixelLayout& layout, const Target& target, std::span<const std::uint8_t* const> rows,
+                    int width, int height, std::uint8_t* maybe_coloured) {
+  if (layout.red_shift == 16 && layout.green_shift == 8 && layout.blue_shift == 0) {
+    write_rows<kBytes, kMostSignificantFirst>(FrameOrderChannels(layout), target, rows, width, height, maybe_coloured);
+  } else {
+    write_rows<kBytes, kMostSignificantFirst>(ShiftedChannels(layout), target, rows, width, height, maybe_coloured);
+  }
+}
+
+}  // namespace
+
+std::variant<PixelLayout, std::string> pixel_layout_for(const VisualFacts& visual) {
+  const std::string what = std::to_string(visual.depth) + "-bit " + std::string(visual.class_name);
+  const std::string refusal = "; zavirok draws only on 24- and 32-bit TrueColor visuals with 8 bits for each colour";
+  if (!visual.true_color) return "the window's visual is " + what + refusal;
+  const int red_shift = byte_mask_shift(visual.red_mask);
+  const int green_shift = byte_mask_shift(visual.green_mask);
+  const int blue_shift = byte_mask_shift(visual.blue_mask);
+  const std::uint32_t colour_bits = visual.red_mask | visual.green_mask | visual.blue_mask;
+  if ((visual.depth != 24 && visual.depth != 32) || red_shift < 0 || green_shift < 0 || blue_shift < 0 ||
+      std::popcount(colour_bits) != 24 || (visual.depth == 24 && colour_bits > 0xFFFFFF)) {
+    return "the window's visual is " + what + " (red " + hex(visual.red_mask) + ", green " + hex(visual.green_mask) +
+           ", blue " + hex(visual.blue_mask) + ")" + refusal;
+  }
+  if (visual.bits_per_pixel != 24 && visual.bits_per_pixel != 32) {
+    return "the server keeps " + what + " pixels in " + std::to_string(visual.bits_per_pixel) +
+           " bits; zavirok writes images of 24 or 32 bits per pixel";
+  }
+  PixelLayout layout;
+  layout.bytes_per_pixel = visual.bits_per_pixel / 8;
+  layout.most_significant_byte_first = visual.most_significant_byte_first;
+  layout.red_shift = red_shift;
+  layout.green_shift = green_shift;
+  layout.blue_shift = blue_shift;
+  const std::uint32_t depth_bits = visual.depth == 32 ? 0xFFFFFFFFu : 0xFFFFFFu;
+  layout.opaque_bits = depth_bits & ~colour_bits;
+  return layout;
+}
+
+PictureWriter::PictureWriter(const PixelLayout& layout, int source_width, int source_height, int scale,
+                             std::uint8_t* image, std::size_t stride)
+    : layout_(layout),
+      source_width_(source_width),
+      source_height_(source_height),
+      scale_(scale),
+      image_(image),
+      stride_(stride),
+      maybe_coloured_(static_cast<std::size_t>(source_height) * static_cast<std::size_t>(source_width / kGroup), 1) {}
+
+void PictureWriter::write(std::span<const std::uint8_t* const> rows) {
+  const Target target{image_, stride_, scale_};
+  std::uint8_t* flags = maybe_coloured_.data();
+  if (layout_.bytes_per_pixel == 4) {
+    if (layout_.most_significant_byte_first) {
+      write_rows_for<4, true>(layout_, target, rows, source_width_, source_height_, flags);
+    } else {
+      write_rows_for<4, false>(layout_, target, rows, source_width_, source_height_, flags);
+    }
+  } else if (layout_.most_significant_byte_first) {
+    write_rows_for<3, true>(layout_, target, rows, source_width_, source_height_, flags);
+  } else {
+    write_rows_for<3, false>(layout_, target, rows, source_width_, source_height_, flags);
+  }
+}
+
+}  // namespace x11
