@@ -93,11 +93,12 @@ class Hack {
         connection_(options.display_name),
         window_(connection_, options, screensaver_window),
         pixels_(pixel_layout_of(connection_.display(), window_)),
-        gc_(connection_.display(), window_.window(), pixels_.black()),
+        gc_(connection_.display(), window_.drawable_of_its_depth(), pixels_.black()),
         layout_(layout_for_window(window_.width(), window_.height())),
         frames_(options.style, layout_.picture) {}
 
   int run() {
+    window_.show();
     make_image();
     frames_.advance();
     show_frame();

@@ -36,25 +36,13 @@ TargetWindow::TargetWindow(Connection& connection, const Options& options,
       break;
     case Target::own_window: {
       const int screen = DefaultScreen(display);
-      XSetWindowAttributes attributes{};
-      attributes.background_pixel = BlackPixel(display, screen);
-      attributes.border_pixel = BlackPixel(display, screen);
-      attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask;
-      window_ = XCreateWindow(display, RootWindow(display, screen), 0, 0, kStageWidth, kStageHeight, 0, CopyFromParent,
-                              InputOutput, CopyFromParent, CWBackPixel | CWBorderPixel | CWEventMask, &attributes);
       own_ = true;
-      XStoreName(display, window_, "Zavirok");
-      XClassHint class_hint{};
-      char name[] = "zavirok";
-      char class_name[] = "Zavirok";
-      class_hint.res_name = name;
-      class_hint.res_class = class_name;
-      XSetClassHint(display, window_, &class_hint);
-      protocols_atom_ = XInternAtom(display, "WM_PROTOCOLS", False);
-      delete_window_atom_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
-      XSetWMProtocols(display, window_, &delete_window_atom_, 1);
-      XMapWindow(display, window_);
-      break;
+      root_ = RootWindow(display, screen);
+      visual_ = DefaultVisual(display, screen);
+      depth_ = DefaultDepth(display, screen);
+      width_ = kStageWidth;
+      height_ = kStageHeight;
+      return;
     }
   }
   XWindowAttributes attributes{};
@@ -67,13 +55,37 @@ TargetWindow::TargetWindow(Connection& connection, const Options& options,
   width_ = attributes.width;
   height_ = attributes.height;
   // Another program's window: its size, its exposures and its end; input stays with its owner.
-  if (!own_) XSelectInput(display, window_, ExposureMask | StructureNotifyMask);
+  XSelectInput(display, window_, ExposureMask | StructureNotifyMask);
+}
+
+void TargetWindow::show() {
+  if (!own_ || window_ != 0) return;
+  Display* display = connection_.display();
+  const int screen = DefaultScreen(display);
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = BlackPixel(display, screen);
+  attributes.border_pixel = BlackPixel(display, screen);
+  attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask;
+  window_ = XCreateWindow(display, root_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
+                          CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBorderPixel | CWEventMask,
+                          &attributes);
+  XStoreName(display, window_, "Zavirok");
+  XClassHint class_hint{};
+  char name[] = "zavirok";
+  char class_name[] = "Zavirok";
+  class_hint.res_name = name;
+  class_hint.res_class = class_name;
+  XSetClassHint(display, window_, &class_hint);
+  protocols_atom_ = XInternAtom(display, "WM_PROTOCOLS", False);
+  delete_window_atom_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, window_, &delete_window_atom_, 1);
+  XMapWindow(display, window_);
 }
 
 TargetWindow::~TargetWindow() {
   Display* display = connection_.display();
   if (own_) {
-    XDestroyWindow(display, window_);
+    if (window_ != 0) XDestroyWindow(display, window_);
   } else {
     XSelectInput(display, window_, NoEventMask);
   }

@@ -14,19 +14,25 @@ namespace x11 {
 
 class TargetWindow {
  public:
-  // Finds or makes the window the options name. `screensaver_window` is the value of
+  // Finds the window the options name; the hack's own window is made only by show(), so that
+  // nothing appears for a visual the hack refuses. `screensaver_window` is the value of
   // XSCREENSAVER_WINDOW, if set. Throws HackError for a window that does not exist.
   TargetWindow(Connection& connection, const Options& options, std::optional<std::string> screensaver_window);
   ~TargetWindow();
   TargetWindow(const TargetWindow&) = delete;
   TargetWindow& operator=(const TargetWindow&) = delete;
 
+  // Makes and maps the hack's own window; nothing for another program's.
+  void show();
+
   Window window() const { return window_; }
   Visual* visual() const { return visual_; }
   int depth() const { return depth_; }
   int width() const { return width_; }
   int height() const { return height_; }
-  // Whether the hack made the window (and so reads keys and the window manager's close on it).
+  // A drawable of the window's depth on its screen, for making graphics contexts before show().
+  Drawable drawable_of_its_depth() const { return own_ ? root_ : window_; }
+  // Whether the hack makes the window (and so reads keys and the window manager's close on it).
   bool is_own() const { return own_; }
   // The window manager's close of the hack's own window.
   bool is_close_request(const XEvent& event) const;
@@ -36,6 +42,7 @@ class TargetWindow {
  private:
   Connection& connection_;
   Window window_ = 0;
+  Window root_ = 0;
   Visual* visual_ = nullptr;
   int depth_ = 0;
   int width_ = 0;
