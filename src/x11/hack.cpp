@@ -112,7 +112,7 @@ class Hack {
         handle(event);
       }
       check_errors();
-      if (end_requested_ || stop_signals_.take()) return 0;
+      if (end_requested_) return 0;
       if (layout_needed_) {
         apply_new_layout();
       } else if (redraw_needed_) {
@@ -231,9 +231,12 @@ class Hack {
         {{ConnectionNumber(display), POLLIN, 0}, {stop_signals_.descriptor(), POLLIN, 0}}};
     const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
     const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
-    if (ppoll(descriptors.data(), descriptors.size(), &timeout, nullptr) < 0 && errno != EINTR) {
+    if (ppoll(descriptors.data(), descriptors.size(), &timeout, nullptr) < 0) {
+      if (errno == EINTR) return;
       throw HackError(std::string("cannot wait for the next frame: ") + std::strerror(errno));
     }
+    // A signal that came before the loop began waits in the descriptor as well.
+    if ((descriptors[1].revents & POLLIN) != 0 && stop_signals_.take()) end_requested_ = true;
   }
 
   const Clock::duration tick_;
