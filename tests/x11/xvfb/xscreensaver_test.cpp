@@ -81,7 +81,8 @@ TEST(HackUnderXScreenSaver, activate_shows_the_flag_on_the_screen_and_deactivate
   Server server("1024x768x24");
   TestClient client(server.display_name());
 
-  TemporaryFolder home;
+  // In /tmp, which every user may enter, whatever TMPDIR says.
+  TemporaryFolder home("/tmp");
   std::filesystem::create_directory(home.path() + "/bin");
   const std::string hack = home.path() + "/bin/zavirok";
   std::filesystem::copy_file(hack_path(), hack);

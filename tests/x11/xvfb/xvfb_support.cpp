@@ -45,8 +45,10 @@ std::vector<std::string> environment_with(const std::map<std::string, std::optio
 
 }  // namespace
 
-TemporaryFolder::TemporaryFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zavirok-x11-test.XXXXXX").string();
+TemporaryFolder::TemporaryFolder() : TemporaryFolder(std::filesystem::temp_directory_path().string()) {}
+
+TemporaryFolder::TemporaryFolder(const std::string& parent) {
+  std::string pattern = (std::filesystem::path(parent) / "zavirok-x11-test.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp: " + std::string(std::strerror(errno)));
   path_ = pattern;
 }
@@ -78,7 +80,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
 }
 
 ChildProcess::~ChildProcess() {
-  if (running()) {
+  // SIGTERM first: runuser passes it on to the program it runs, SIGKILL it could not.
+  if (running()) kill(pid_, SIGTERM);
+  if (!wait_for_exit(5s)) {
     kill(pid_, SIGKILL);
     wait_for_exit(10s);
   }

@@ -15,7 +15,7 @@ namespace xvfb {
 
 using namespace std::chrono_literals;
 
-// A program run by a test. The destructor kills it (SIGKILL) if it still runs.
+// A program run by a test. The destructor ends it if it still runs (SIGTERM, then SIGKILL).
 class ChildProcess {
  public:
   // `environment` entries replace or add variables; a value of nullopt removes one.
@@ -105,10 +105,11 @@ int shared_memory_segments_of(pid_t pid);
 // Paths of the programs under test.
 std::string hack_path();
 
-// A fresh folder under the system's temporary folder, removed with the object.
+// A fresh folder, removed with the object: under the system's temporary folder, or under `parent`.
 class TemporaryFolder {
  public:
   TemporaryFolder();
+  explicit TemporaryFolder(const std::string& parent);
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
