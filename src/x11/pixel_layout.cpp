@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace x11 {
 
@@ -112,6 +113,33 @@ inline void write_pixels(const Channels& channels, const Target& target, const s
   }
 }
 
+// The usual visual at scale 1 in a little-endian image on a little-endian machine: the pixel
+// values are the frame's three bytes with the opaque bits above, so eight pixels are cut from the
+// group's three words with shifts alone, black or not.
+constexpr bool kWordsInFrameOrder = std::endian::native == std::endian::little;
+
+inline void write_group_in_frame_order(std::uint32_t opaque_bits, const std::uint8_t* source,
+                                       std::uint8_t* destination) {
+  std::uint64_t first;
+  std::uint64_t second;
+  std::uint64_t third;
+  std::memcpy(&first, source, sizeof first);
+  std::memcpy(&second, source + 8, sizeof second);
+  std::memcpy(&third, source + 16, sizeof third);
+  constexpr std::uint64_t kPixel = 0xFFFFFF;
+  const std::uint64_t opaque = static_cast<std::uint64_t>(opaque_bits) * 0x100000001ULL;
+  const std::uint64_t pixels_0_1 = (first & kPixel) | ((first >> 24) & kPixel) << 32 | opaque;
+  const std::uint64_t pixels_2_3 =
+      (((first >> 48) | (second << 16)) & kPixel) | ((second >> 8) & kPixel) << 32 | opaque;
+  const std::uint64_t pixels_4_5 =
+      ((second >> 32) & kPixel) | (((second >> 56) | (third << 8)) & kPixel) << 32 | opaque;
+  const std::uint64_t pixels_6_7 = ((third >> 16) & kPixel) | (third >> 40) << 32 | opaque;
+  std::memcpy(destination, &pixels_0_1, sizeof pixels_0_1);
+  std::memcpy(destination + 8, &pixels_2_3, sizeof pixels_2_3);
+  std::memcpy(destination + 16, &pixels_4_5, sizeof pixels_4_5);
+  std::memcpy(destination + 24, &pixels_6_7, sizeof pixels_6_7);
+}
+
 // A group of black pixels, each scale x scale.
 template <int kBytes, bool kMostSignificantFirst>
 inline void write_black_group(std::uint32_t black, const Target& target, std::uint8_t* destination) {
@@ -139,6 +167,17 @@ void write_rows(const Channels channels, const Target target, std::span<const st
     std::uint8_t* destination =
         target.image + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.scale) * target.stride;
     std::uint8_t* flags = maybe_coloured + static_cast<std::size_t>(y) * static_cast<std::size_t>(groups);
+    if constexpr (kBytes == 4 && !kMostSignificantFirst && kWordsInFrameOrder &&
+                  std::is_same_v<Channels, FrameOrderChannels>) {
+      // Cheaper than telling black groups apart: every group is written.
+      if (target.scale == 1) {
+        for (int group = 0; group < groups; ++group, source += kGroup * 3, destination += group_bytes) {
+          write_group_in_frame_order(channels.opaque_bits, source, destination);
+        }
+        write_pixels<kBytes, kMostSignificantFirst>(channels, target, source, width - groups * kGroup, destination);
+        continue;
+      }
+    }
     for (int group = 0; group < groups; ++group, source += kGroup * 3, destination += group_bytes) {
       if (group_is_black(source)) {
         if (flags[group] != 0) {

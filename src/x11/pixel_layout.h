@@ -58,8 +58,9 @@ class PictureWriter {
   // blue, green, red). Nothing but this writer may write the image between two calls.
   void write(std::span<const std::uint8_t* const> rows);
 
-  // Groups of this many frame pixels are looked at together; a group that is black in the frame
-  // and was black at the last write is not written again.
+  // Groups of this many frame pixels are looked at together. For the usual visual at scale 1 every
+  // group is converted with a few shifts; otherwise a group that is black in the frame and was
+  // black at the last write is not written again.
   static constexpr int kGroup = 8;
 
  private:
