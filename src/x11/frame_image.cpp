@@ -7,8 +7,8 @@
 
 namespace x11 {
 
-FrameImage::FrameImage(Connection& connection, Visual* visual, int depth, int width, int height,
-                       ImageTransport transport)
+FrameImage::FrameImage(Connection& connection, Drawable screen_drawable, Visual* visual, int depth, int width,
+                       int height, ImageTransport transport)
     : connection_(connection), transport_(ImageTransport::protocol) {
   if (transport == ImageTransport::shared_memory && attach_shared_memory(visual, depth, width, height)) {
     transport_ = ImageTransport::shared_memory;
@@ -22,6 +22,8 @@ FrameImage::FrameImage(Connection& connection, Visual* visual, int depth, int wi
   own_pixels_ =
       std::make_unique<char[]>(static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height));
   image_->data = own_pixels_.get();
+  staging_ = XCreatePixmap(display, screen_drawable, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                           static_cast<unsigned>(depth));
 }
 
 bool FrameImage::attach_shared_memory(Visual* visual, int depth, int width, int height) {
@@ -68,6 +70,8 @@ FrameImage::~FrameImage() {
     // The server lets go of the segment before the hack does.
     XSync(display, False);
     shmdt(segment_.shmaddr);
+  } else {
+    XFreePixmap(display, staging_);
   }
 }
 
@@ -92,7 +96,17 @@ void FrameImage::put(Drawable drawable, GC gc, int x, int y) {
     XShmPutImage(display, drawable, gc, image_.get(), 0, 0, x, y, width, height, True);
     put_pending_ = true;
   } else {
-    XPutImage(display, drawable, gc, image_.get(), 0, 0, x, y, width, height);
+    XPutImage(display, staging_, gc, image_.get(), 0, 0, 0, 0, width, height);
+    XCopyArea(display, staging_, drawable, gc, 0, 0, width, height, x, y);
+  }
+}
+
+void FrameImage::put_again(Drawable drawable, GC gc, int x, int y) {
+  if (transport_ == ImageTransport::shared_memory) {
+    put(drawable, gc, x, y);
+  } else {
+    XCopyArea(connection_.display(), staging_, drawable, gc, 0, 0, static_cast<unsigned>(image_->width),
+              static_cast<unsigned>(image_->height), x, y);
   }
 }
 

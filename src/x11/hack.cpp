@@ -117,7 +117,7 @@ class Hack {
         apply_new_layout();
       } else if (redraw_needed_) {
         fill_surroundings();
-        image_->put(window_.window(), gc_.get(), layout_.shown.left, layout_.shown.top);
+        image_->put_again(window_.window(), gc_.get(), layout_.shown.left, layout_.shown.top);
       }
       layout_needed_ = redraw_needed_ = false;
       const Clock::time_point now = Clock::now();
@@ -186,9 +186,9 @@ class Hack {
   void make_image() {
     writer_.reset();
     image_.reset();
-    image_ = std::make_unique<FrameImage>(connection_, window_.visual(), window_.depth(),
-                                          layout_.source_width * layout_.scale, layout_.source_height * layout_.scale,
-                                          ImageTransport::shared_memory);
+    image_ = std::make_unique<FrameImage>(connection_, window_.drawable_of_its_depth(), window_.visual(),
+                                          window_.depth(), layout_.source_width * layout_.scale,
+                                          layout_.source_height * layout_.scale, ImageTransport::shared_memory);
     writer_ = std::make_unique<PictureWriter>(pixels_, layout_.source_width, layout_.source_height, layout_.scale,
                                               image_->pixels(), image_->stride());
   }
