@@ -29,9 +29,6 @@ class FrameImage {
   FrameImage(const FrameImage&) = delete;
   FrameImage& operator=(const FrameImage&) = delete;
 
-  ImageTransport transport() const { return transport_; }
-  int width() const { return image_->width; }
-  int height() const { return image_->height; }
   int bits_per_pixel() const { return image_->bits_per_pixel; }
   std::uint8_t* pixels() { return reinterpret_cast<std::uint8_t*>(image_->data); }
   std::size_t stride() const { return static_cast<std::size_t>(image_->bytes_per_line); }

@@ -189,6 +189,12 @@ class Hack {
     image_ = std::make_unique<FrameImage>(connection_, window_.drawable_of_its_depth(), window_.visual(),
                                           window_.depth(), layout_.source_width * layout_.scale,
                                           layout_.source_height * layout_.scale, ImageTransport::shared_memory);
+    // The layout's pixel size comes from the server's list of image formats, as Xlib's does; a
+    // difference would mean writing a picture the server reads otherwise.
+    if (image_->bits_per_pixel() != pixels_.bytes_per_pixel * 8) {
+      throw HackError("the X server's images have " + std::to_string(image_->bits_per_pixel()) +
+                      " bits per pixel, not the " + std::to_string(pixels_.bytes_per_pixel * 8) + " it lists");
+    }
     writer_ = std::make_unique<PictureWriter>(pixels_, layout_.source_width, layout_.source_height, layout_.scale,
                                               image_->pixels(), image_->stride());
   }
@@ -240,7 +246,7 @@ class Hack {
   }
 
   const Clock::duration tick_;
-  // Declared first so that the signals wait from before the connection until after it has closed.
+  // Before the connection, so that the signals wait from before it opens until after it has closed.
   StopSignals stop_signals_;
   Connection connection_;
   TargetWindow window_;
