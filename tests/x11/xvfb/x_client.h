@@ -1,0 +1,54 @@
+// The test's own X client: windows for the hack to draw into, what they show, and the events a
+// user or a window manager would send.
+#pragma once
+
+#include <gtest/gtest.h>
+
+// After gtest: the X headers define None, Bool and Status as macros.
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "xvfb_support.h"
+
+namespace xvfb {
+
+class TestClient {
+ public:
+  explicit TestClient(const std::string& display_name);
+  ~TestClient();
+  TestClient(const TestClient&) = delete;
+  TestClient& operator=(const TestClient&) = delete;
+
+  Display* display() const { return display_; }
+  Window root() const { return DefaultRootWindow(display_); }
+
+  // A mapped window of the given size at (0, 0) filled with `background`; with `depth` 32 it has a
+  // 32-bit TrueColor visual of its own.
+  Window make_window(int width, int height, unsigned long background, int depth = 24);
+  WindowPixels read(Window window);
+  void resize(Window window, int width, int height);
+  // Fills the window with its background and sends every client that asked an Expose for it.
+  void clear_with_exposures(Window window);
+  void press_key(Window window, unsigned long keysym);
+  void ask_window_manager_close(Window window);
+  // The top-level window whose WM_CLASS names `instance`, once it is mapped.
+  std::optional<Window> find_mapped_window(const std::string& instance);
+  std::string id_text(Window window) const;
+
+ private:
+  Display* display_;
+};
+
+// Reads the window until it shows `count` different frames one after another, each exact and
+// each after the one before (in the 40 frames' cycle), and nothing else once the first has shown.
+::testing::AssertionResult shows_frames_in_order(TestClient& client, Window window, const ExpectedFrames& frames,
+                                                 const Placement& placement, int count, std::uint32_t extra_bits = 0);
+
+// Polls `condition` until it holds or `limit` has passed.
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));
+
+}  // namespace xvfb
