@@ -76,14 +76,24 @@ struct FrameOrderChannels {
 
 constexpr int kGroup = PictureWriter::kGroup;
 
-inline bool group_is_black(const std::uint8_t* source) {
+// A group's 24 bytes as three words, in the frame's byte order.
+struct GroupWords {
   std::uint64_t first;
   std::uint64_t second;
   std::uint64_t third;
-  std::memcpy(&first, source, sizeof first);
-  std::memcpy(&second, source + 8, sizeof second);
-  std::memcpy(&third, source + 16, sizeof third);
-  return (first | second | third) == 0;
+};
+
+inline GroupWords load_group(const std::uint8_t* source) {
+  GroupWords words;
+  std::memcpy(&words.first, source, sizeof words.first);
+  std::memcpy(&words.second, source + 8, sizeof words.second);
+  std::memcpy(&words.third, source + 16, sizeof words.third);
+  return words;
+}
+
+inline bool group_is_black(const std::uint8_t* source) {
+  const GroupWords words = load_group(source);
+  return (words.first | words.second | words.third) == 0;
 }
 
 struct Target {
@@ -122,12 +132,7 @@ constexpr bool kWordsInFrameOrder = std::endian::native == std::endian::little;
 
 inline void write_group_in_frame_order(std::uint32_t opaque_bits, const std::uint8_t* source,
                                        std::uint8_t* destination) {
-  std::uint64_t first;
-  std::uint64_t second;
-  std::uint64_t third;
-  std::memcpy(&first, source, sizeof first);
-  std::memcpy(&second, source + 8, sizeof second);
-  std::memcpy(&third, source + 16, sizeof third);
+  const auto [first, second, third] = load_group(source);
   constexpr std::uint64_t kPixel = 0xFFFFFF;
   const std::uint64_t opaque = static_cast<std::uint64_t>(opaque_bits) * 0x100000001ULL;
   const std::uint64_t pixels_0_1 = (first & kPixel) | ((first >> 24) & kPixel) << 32 | opaque;
