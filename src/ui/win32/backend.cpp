@@ -182,33 +182,57 @@ WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& s
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, &sink);
   if (window == nullptr) throw Error("Error creating window");
   SetPropA(window, "Zavirok.Backend", this);
+  forms_[window] = style;
   return handle(window);
 }
 
 void Win32Backend::destroy_window(WindowHandle window) {
+  forms_.erase(hwnd(window));
   RemovePropA(hwnd(window), "Zavirok.Backend");
   SetWindowLongPtrA(hwnd(window), GWLP_USERDATA, 0);
   DestroyWindow(hwnd(window));
 }
 
+// A form sets its window up one property at a time, and under Wine every SetWindowPos, even of a
+// hidden window, is a round trip to the wineserver and the X server. So while the window is
+// hidden only what differs from the last request is changed: a hidden window's place in the
+// z-order is its band alone (show() brings it to the front), and its frame needs recomputing only
+// when its style changed.
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
-  // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
-  const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
-  SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
-  SetWindowLongPtrA(w, GWL_EXSTYLE, static_cast<LONG_PTR>(window_ex_style(style)));
-  SetWindowTextA(w, style.caption.c_str());
-  SetWindowPos(w, style.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  const auto applied = forms_.find(w);
+  const bool known = applied != forms_.end() && !IsWindowVisible(w);
+  const bool frame_changes = !known || window_style(style) != window_style(applied->second) ||
+                             window_ex_style(style) != window_ex_style(applied->second);
+  const bool caption_changes = !known || style.caption != applied->second.caption;
+  if (applied != forms_.end()) applied->second = style;
+  if (frame_changes) {
+    // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
+    const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
+    SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
+    SetWindowLongPtrA(w, GWL_EXSTYLE, static_cast<LONG_PTR>(window_ex_style(style)));
+  }
+  if (caption_changes) SetWindowTextA(w, style.caption.c_str());
+  if (frame_changes) {
+    SetWindowPos(w, style.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
 }
 
+// A window already where it is asked to be is left alone.
 void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) {
   HWND w = hwnd(window);
   RECT frame{0, 0, client.width, client.height};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)));
-  SetWindowPos(w, nullptr, position.x, position.y, frame.right - frame.left, frame.bottom - frame.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT current{};
+  if (!IsIconic(w) && !IsZoomed(w) && GetWindowRect(w, &current) && current.left == position.x &&
+      current.top == position.y && current.right - current.left == width && current.bottom - current.top == height) {
+    return;
+  }
+  SetWindowPos(w, nullptr, position.x, position.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Point Win32Backend::client_to_screen(WindowHandle window, Point client) {
@@ -279,9 +303,13 @@ void Win32Backend::rethrow_pending() {
 }
 
 // Keyboard navigation between the child controls of a form (Tab) goes through the dialog
-// manager; keys aimed at a form itself reach its window procedure unchanged.
+// manager; keys aimed at a form itself reach its window procedure unchanged. Neither a form's own
+// messages nor the timer window's (one each tick) are for a child, so only other windows' roots
+// are looked up.
 void Win32Backend::dispatch(MSG& message) {
-  HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  const bool maybe_child =
+      message.hwnd != nullptr && message.hwnd != timer_window_ && forms_.find(message.hwnd) == forms_.end();
+  HWND root = maybe_child ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   const bool child_of_form = root != nullptr && root != message.hwnd && GetPropA(root, "Zavirok.Backend") == this;
   if (!(child_of_form && IsDialogMessageA(root, &message))) {
     TranslateMessage(&message);

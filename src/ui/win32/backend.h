@@ -155,6 +155,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   Fonts fonts_;
   HWND timer_window_ = nullptr;
   std::map<UINT_PTR, TimerSink*> timers_;  // sinks not owned
+  std::map<HWND, WindowStyle> forms_;      // the forms' windows, each with the style last asked for
   UINT_PTR next_timer_ = 1;
   bool quit_ = false;
   std::exception_ptr pending_;
