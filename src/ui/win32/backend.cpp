@@ -182,7 +182,7 @@ WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& s
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, &sink);
   if (window == nullptr) throw Error("Error creating window");
   SetPropA(window, "Zavirok.Backend", this);
-  forms_[window] = style;
+  forms_[window].style = style;
   return handle(window);
 }
 
@@ -194,18 +194,32 @@ void Win32Backend::destroy_window(WindowHandle window) {
 }
 
 // A form sets its window up one property at a time, and under Wine every SetWindowPos, even of a
-// hidden window, is a round trip to the wineserver and the X server. So while the window is
-// hidden only what differs from the last request is changed: a hidden window's place in the
-// z-order is its band alone (show() brings it to the front), and its frame needs recomputing only
-// when its style changed.
+// hidden window, is a round trip to the wineserver and the X server. So a hidden form's window
+// (neither minimized nor maximized) changes only what differs from the last request, and its moves
+// wait, to be made in one before anything depends on them: its showing, or a conversion of
+// coordinates. Nothing else sees where a hidden window is (the form keeps its own position), and
+// the window ends where the last move asked. Changes of the frame and the z-order are made at once:
+// Wine does not raise a window into the topmost band once a topmost window it owns exists.
+Win32Backend::FormWindow* Win32Backend::hidden_form(HWND window) {
+  const auto it = forms_.find(window);
+  if (it == forms_.end() || IsWindowVisible(window) || IsIconic(window) || IsZoomed(window)) return nullptr;
+  return &it->second;
+}
+
+void Win32Backend::place(HWND window) {
+  const auto it = forms_.find(window);
+  if (it == forms_.end() || !it->second.frame) return;
+  const RECT r = *std::exchange(it->second.frame, std::nullopt);
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
-  const auto applied = forms_.find(w);
-  const bool known = applied != forms_.end() && !IsWindowVisible(w);
-  const bool frame_changes = !known || window_style(style) != window_style(applied->second) ||
-                             window_ex_style(style) != window_ex_style(applied->second);
-  const bool caption_changes = !known || style.caption != applied->second.caption;
-  if (applied != forms_.end()) applied->second = style;
+  const FormWindow* hidden = hidden_form(w);
+  const bool frame_changes = hidden == nullptr || window_style(style) != window_style(hidden->style) ||
+                             window_ex_style(style) != window_ex_style(hidden->style);
+  const bool caption_changes = hidden == nullptr || style.caption != hidden->style.caption;
+  if (const auto it = forms_.find(w); it != forms_.end()) it->second.style = style;
   if (frame_changes) {
     // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
     const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
@@ -219,29 +233,31 @@ void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   }
 }
 
-// A window already where it is asked to be is left alone.
 void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) {
   HWND w = hwnd(window);
   RECT frame{0, 0, client.width, client.height};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)));
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  RECT current{};
-  if (!IsIconic(w) && !IsZoomed(w) && GetWindowRect(w, &current) && current.left == position.x &&
-      current.top == position.y && current.right - current.left == width && current.bottom - current.top == height) {
+  const RECT target{position.x, position.y, position.x + frame.right - frame.left,
+                    position.y + frame.bottom - frame.top};
+  if (FormWindow* hidden = hidden_form(w)) {
+    hidden->frame = target;
     return;
   }
-  SetWindowPos(w, nullptr, position.x, position.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  place(w);
+  SetWindowPos(w, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Point Win32Backend::client_to_screen(WindowHandle window, Point client) {
+  place(hwnd(window));
   POINT p{client.x, client.y};
   ClientToScreen(hwnd(window), &p);
   return {p.x, p.y};
 }
 
 Point Win32Backend::screen_to_client(WindowHandle window, Point screen) {
+  place(hwnd(window));
   POINT p{screen.x, screen.y};
   ScreenToClient(hwnd(window), &p);
   return {p.x, p.y};
@@ -249,6 +265,7 @@ Point Win32Backend::screen_to_client(WindowHandle window, Point screen) {
 
 void Win32Backend::show(WindowHandle window, WindowState state) {
   HWND w = hwnd(window);
+  place(w);
   ShowWindow(w, state == WindowState::maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   SetForegroundWindow(w);
   UpdateWindow(w);

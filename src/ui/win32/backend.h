@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/backend.h"
@@ -155,7 +156,15 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   Fonts fonts_;
   HWND timer_window_ = nullptr;
   std::map<UINT_PTR, TimerSink*> timers_;  // sinks not owned
-  std::map<HWND, WindowStyle> forms_;      // the forms' windows, each with the style last asked for
+  // A form's window: the style last asked for and, while it is hidden, the move still to make.
+  struct FormWindow {
+    WindowStyle style;
+    std::optional<RECT> frame;  // the window's rectangle on the screen
+  };
+  FormWindow* hidden_form(HWND window);
+  void place(HWND window);
+
+  std::map<HWND, FormWindow> forms_;  // the forms' windows
   UINT_PTR next_timer_ = 1;
   bool quit_ = false;
   std::exception_ptr pending_;
