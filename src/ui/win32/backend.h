@@ -135,6 +135,16 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   std::unique_ptr<BitmapStorage> create_bitmap(Size size) override;
   Color system_color(int index) override;
 
+  // A form's window: the style last asked for and, while it is hidden, the move still to make.
+  struct FormWindow {
+    WindowStyle style;
+    std::optional<RECT> frame;  // the window's rectangle on the screen
+  };
+  // The record of a form's window that is hidden, neither minimized nor maximized; else null.
+  FormWindow* hidden_form(HWND window);
+  // Makes the move a hidden form's window was still to make, if any.
+  void place(HWND window);
+
   static LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK timer_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT form_message(HWND window, WindowSink& sink, UINT message, WPARAM wparam, LPARAM lparam);
@@ -156,15 +166,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   Fonts fonts_;
   HWND timer_window_ = nullptr;
   std::map<UINT_PTR, TimerSink*> timers_;  // sinks not owned
-  // A form's window: the style last asked for and, while it is hidden, the move still to make.
-  struct FormWindow {
-    WindowStyle style;
-    std::optional<RECT> frame;  // the window's rectangle on the screen
-  };
-  FormWindow* hidden_form(HWND window);
-  void place(HWND window);
-
-  std::map<HWND, FormWindow> forms_;  // the forms' windows
+  std::map<HWND, FormWindow> forms_;       // the forms' windows
   UINT_PTR next_timer_ = 1;
   bool quit_ = false;
   std::exception_ptr pending_;

@@ -158,13 +158,13 @@ void Win32Controls::make_window(Handle handle, Child& child) {
   if (child.kind == ChildKind::combo_box) {
     library.set_window_subclass(window, &Win32Controls::list_procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   }
-  Settings pending = std::move(child.pending);
+  PendingState pending = std::move(child.pending);
   child.pending = {};
   if (pending.font) apply_font(window, *pending.font);
   if (pending.bounds) apply_bounds(child, *pending.bounds);
   apply_tab_stop(window, pending.tab_stop);
   if (pending.scroll_info) {
-    const Settings::ScrollInfo& info = *pending.scroll_info;
+    const PendingState::ScrollInfo& info = *pending.scroll_info;
     set_scroll_info(handle, info.minimum, info.maximum, info.page, info.position);
   }
   if (pending.items) set_items(handle, *pending.items);
@@ -263,7 +263,7 @@ void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int pa
   Child* record = find(bar);
   if (record == nullptr) return;
   if (record->window == nullptr) {
-    record->pending.scroll_info = Settings::ScrollInfo{minimum, maximum, page, position};
+    record->pending.scroll_info = PendingState::ScrollInfo{minimum, maximum, page, position};
     return;
   }
   SCROLLINFO info{};

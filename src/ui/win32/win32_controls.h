@@ -56,7 +56,7 @@ class Win32Controls final : public ControlServices {
 
  private:
   // What a child was told before its window was made, replayed when it is.
-  struct Settings {
+  struct PendingState {
     std::optional<FontSpec> font;
     std::optional<Rect> bounds;
     bool tab_stop = false;
@@ -76,7 +76,7 @@ class Win32Controls final : public ControlServices {
     int id = 0;                 // the child window's control id
     HWND window = nullptr;      // none until the parent's children are made
     bool has_tool = false;
-    Settings pending;  // used only while there is no window
+    PendingState pending;  // used only while there is no window
   };
   // What the subclass keeps of a parent window, once its children are made.
   struct Parent {
