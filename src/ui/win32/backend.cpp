@@ -206,7 +206,7 @@ void Win32Backend::message_box(std::string_view text, std::string_view caption, 
 // --- Windows ----------------------------------------------------------------------------------
 
 WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& sink) {
-  auto form = std::make_unique<FormWindow>(FormWindow{&sink, style.maximized_area});
+  auto form = std::make_unique<FormWindow>(FormWindow{&sink, style, std::nullopt});
   HWND window =
       CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style), CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, form.get());
@@ -223,16 +223,44 @@ void Win32Backend::destroy_window(WindowHandle window) {
   forms_.erase(hwnd(window));
 }
 
+// A form sets its window up one property at a time, and under Wine every SetWindowPos, even of a
+// hidden window, is a round trip to the wineserver and the X server. So a hidden form's window
+// (neither minimized nor maximized) changes only what differs from the last request, and its moves
+// wait, to be made in one before anything depends on them: its showing, or a conversion of
+// coordinates. Nothing else sees where a hidden window is (the form keeps its own position), and
+// the window ends where the last move asked. Changes of the frame and the z-order are made at once:
+// Wine does not raise a window into the topmost band once a topmost window it owns exists.
+Win32Backend::FormWindow* Win32Backend::hidden_form(HWND window) {
+  const auto it = forms_.find(window);
+  if (it == forms_.end() || IsWindowVisible(window) || IsIconic(window) || IsZoomed(window)) return nullptr;
+  return it->second.get();
+}
+
+void Win32Backend::place(HWND window) {
+  const auto it = forms_.find(window);
+  if (it == forms_.end() || !it->second->frame) return;
+  const RECT r = *std::exchange(it->second->frame, std::nullopt);
+  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
-  if (const auto it = forms_.find(w); it != forms_.end()) it->second->maximized_area = style.maximized_area;
-  // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
-  const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
-  SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
-  SetWindowLongPtrA(w, GWL_EXSTYLE, static_cast<LONG_PTR>(window_ex_style(style)));
-  SetWindowTextA(w, style.caption.c_str());
-  SetWindowPos(w, style.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  const FormWindow* hidden = hidden_form(w);
+  const bool frame_changes = hidden == nullptr || window_style(style) != window_style(hidden->style) ||
+                             window_ex_style(style) != window_ex_style(hidden->style);
+  const bool caption_changes = hidden == nullptr || style.caption != hidden->style.caption;
+  if (const auto it = forms_.find(w); it != forms_.end()) it->second->style = style;
+  if (frame_changes) {
+    // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
+    const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
+    SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
+    SetWindowLongPtrA(w, GWL_EXSTYLE, static_cast<LONG_PTR>(window_ex_style(style)));
+  }
+  if (caption_changes) SetWindowTextA(w, style.caption.c_str());
+  if (frame_changes) {
+    SetWindowPos(w, style.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
 }
 
 void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) {
@@ -240,17 +268,26 @@ void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) 
   RECT frame{0, 0, client.width, client.height};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)));
-  SetWindowPos(w, nullptr, position.x, position.y, frame.right - frame.left, frame.bottom - frame.top,
+  const RECT target{position.x, position.y, position.x + frame.right - frame.left,
+                    position.y + frame.bottom - frame.top};
+  if (FormWindow* hidden = hidden_form(w)) {
+    hidden->frame = target;
+    return;
+  }
+  place(w);
+  SetWindowPos(w, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Point Win32Backend::client_to_screen(WindowHandle window, Point client) {
+  place(hwnd(window));
   POINT p{client.x, client.y};
   ClientToScreen(hwnd(window), &p);
   return {p.x, p.y};
 }
 
 Point Win32Backend::screen_to_client(WindowHandle window, Point screen) {
+  place(hwnd(window));
   POINT p{screen.x, screen.y};
   ScreenToClient(hwnd(window), &p);
   return {p.x, p.y};
@@ -258,6 +295,7 @@ Point Win32Backend::screen_to_client(WindowHandle window, Point screen) {
 
 void Win32Backend::show(WindowHandle window, WindowState state) {
   HWND w = hwnd(window);
+  place(w);
   ShowWindow(w, state == WindowState::maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
   SetForegroundWindow(w);
   UpdateWindow(w);
@@ -312,9 +350,13 @@ void Win32Backend::rethrow_pending() {
 }
 
 // Keyboard navigation between the child controls of a form (Tab) goes through the dialog
-// manager; keys aimed at a form itself reach its window procedure unchanged.
+// manager; keys aimed at a form itself reach its window procedure unchanged. Neither a form's own
+// messages nor the timer window's (one each tick) are for a child, so only other windows' roots
+// are looked up.
 void Win32Backend::dispatch(MSG& message) {
-  HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+  const bool maybe_child =
+      message.hwnd != nullptr && message.hwnd != timer_window_ && forms_.find(message.hwnd) == forms_.end();
+  HWND root = maybe_child ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
   const bool child_of_form = root != nullptr && root != message.hwnd && GetPropA(root, "Zavirok.Backend") == this;
   if (!(child_of_form && IsDialogMessageA(root, &message))) {
     TranslateMessage(&message);
@@ -459,7 +501,7 @@ LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT mes
     case WM_GETMINMAXINFO:
       // The system maximizes a window to the work area; a form that covers the whole monitor says
       // so here, in the size and place of the primary screen.
-      if (form.maximized_area == MaximizedArea::whole_monitor) {
+      if (form.style.maximized_area == MaximizedArea::whole_monitor) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
         info->ptMaxPosition = {0, 0};
         info->ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/backend.h"
@@ -135,11 +136,17 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   std::unique_ptr<BitmapStorage> create_bitmap(Size size) override;
   Color system_color(int index) override;
 
-  // What the backend keeps of one of the program's windows; the window's user data points to it.
+  // What the backend keeps of one of the program's windows; the window's user data points to it:
+  // its sink, the style last asked for and, while it is hidden, the move still to make.
   struct FormWindow {
     WindowSink* sink = nullptr;  // not owned
-    MaximizedArea maximized_area = MaximizedArea::work_area;
+    WindowStyle style;
+    std::optional<RECT> frame;  // the window's rectangle on the screen
   };
+  // The record of a form's window that is hidden, neither minimized nor maximized; else null.
+  FormWindow* hidden_form(HWND window);
+  // Makes the move a hidden form's window was still to make, if any.
+  void place(HWND window);
 
   static LRESULT CALLBACK form_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   static LRESULT CALLBACK timer_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
@@ -161,8 +168,8 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   Win32Registry registry_;
   Fonts fonts_;
   HWND timer_window_ = nullptr;
-  std::map<HWND, std::unique_ptr<FormWindow>> forms_;
-  std::map<UINT_PTR, TimerSink*> timers_;  // sinks not owned
+  std::map<HWND, std::unique_ptr<FormWindow>> forms_;  // the forms' windows
+  std::map<UINT_PTR, TimerSink*> timers_;              // sinks not owned
   UINT_PTR next_timer_ = 1;
   bool quit_ = false;
   std::exception_ptr pending_;

@@ -13,8 +13,7 @@ constexpr UINT_PTR kSubclassId = 1;
 constexpr int kDropDownRows = 8;
 constexpr int kDropDownRowHeight = 16;
 
-HWND hwnd(Handle handle) { return reinterpret_cast<HWND>(handle); }
-Handle handle_of(HWND window) { return reinterpret_cast<Handle>(window); }
+HWND hwnd(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
 
 bool is_thumb_code(int code) { return code == SB_THUMBTRACK || code == SB_THUMBPOSITION; }
 
@@ -46,100 +45,221 @@ class ScreenDc {
 
 }  // namespace
 
+// comctl32, loaded with the first child window: the tooltip class and the subclassing of windows.
+class CommonControls {
+ public:
+  CommonControls() : module_(LoadLibraryA("comctl32.dll")) {
+    if (module_ == nullptr) throw Error("Error creating window");
+    set_window_subclass = function<decltype(&::SetWindowSubclass)>("SetWindowSubclass");
+    remove_window_subclass = function<decltype(&::RemoveWindowSubclass)>("RemoveWindowSubclass");
+    def_subclass_proc = function<decltype(&::DefSubclassProc)>("DefSubclassProc");
+    const auto init = function<decltype(&::InitCommonControlsEx)>("InitCommonControlsEx");
+    if (set_window_subclass == nullptr || remove_window_subclass == nullptr || def_subclass_proc == nullptr ||
+        init == nullptr) {
+      FreeLibrary(module_);
+      throw Error("Error creating window");
+    }
+    INITCOMMONCONTROLSEX classes{};
+    classes.dwSize = sizeof classes;
+    classes.dwICC = ICC_WIN95_CLASSES;
+    init(&classes);
+  }
+  ~CommonControls() { FreeLibrary(module_); }
+  CommonControls(const CommonControls&) = delete;
+  CommonControls& operator=(const CommonControls&) = delete;
+
+  decltype(&::SetWindowSubclass) set_window_subclass = nullptr;
+  decltype(&::RemoveWindowSubclass) remove_window_subclass = nullptr;
+  decltype(&::DefSubclassProc) def_subclass_proc = nullptr;
+
+ private:
+  template <class Function>
+  Function function(const char* name) {
+    // Through a function type without parameters, which any function pointer may be cast to.
+    return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name)));
+  }
+
+  HMODULE module_;
+};
+
 Win32Controls::Win32Controls(HINSTANCE instance, Fonts& fonts, Guard guard)
-    : instance_(instance), fonts_(fonts), guard_(std::move(guard)) {
-  INITCOMMONCONTROLSEX classes{};
-  classes.dwSize = sizeof classes;
-  classes.dwICC = ICC_WIN95_CLASSES;
-  InitCommonControlsEx(&classes);
-}
+    : instance_(instance), fonts_(fonts), guard_(std::move(guard)) {}
 
 Win32Controls::~Win32Controls() {
-  for (const auto& [child, record] : children_) DestroyWindow(child);
+  for (const auto& [handle, record] : children_) {
+    if (record.window != nullptr) DestroyWindow(record.window);
+  }
   for (const auto& [parent, record] : parents_) {
-    RemoveWindowSubclass(parent, &Win32Controls::parent_procedure, kSubclassId);
+    common_->remove_window_subclass(parent, &Win32Controls::parent_procedure, kSubclassId);
     if (record.tooltip != nullptr) DestroyWindow(record.tooltip);
   }
 }
 
-Win32Controls::Child* Win32Controls::find(HWND child) {
+CommonControls& Win32Controls::common() {
+  if (common_ == nullptr) common_ = std::make_unique<CommonControls>();
+  return *common_;
+}
+
+Win32Controls::Child* Win32Controls::find(Handle child) {
   const auto it = children_.find(child);
   return it == children_.end() ? nullptr : &it->second;
 }
 
+Win32Controls::Child* Win32Controls::find_window(HWND window) {
+  if (window == nullptr) return nullptr;
+  for (auto& [handle, record] : children_) {
+    if (record.window == window) return &record;
+  }
+  return nullptr;
+}
+
 Handle Win32Controls::create_child(WindowHandle parent, ChildKind kind, ChildSink& sink) {
-  HWND owner = hwnd(parent);
+  const Handle handle = static_cast<Handle>(next_id_);
+  Child& record = children_[handle] = {hwnd(parent), kind, &sink, next_id_++, nullptr, false, {}};
+  if (parents_.find(record.parent) != parents_.end()) make_window(handle, record);
+  return handle;
+}
+
+bool Win32Controls::make_windows(HWND parent, Handle child) {
+  if (!IsWindow(parent)) {
+    for (auto it = children_.begin(); it != children_.end();) {
+      it = it->second.parent == parent ? children_.erase(it) : std::next(it);
+    }
+    return false;
+  }
+  if (parents_.find(parent) == parents_.end()) {
+    common().set_window_subclass(parent, &Win32Controls::parent_procedure, kSubclassId,
+                                 reinterpret_cast<DWORD_PTR>(this));
+    parents_[parent] = {};
+  }
+  for (auto& [handle, record] : children_) {
+    if (record.parent == parent && record.window == nullptr) make_window(handle, record);
+  }
+  const Child* record = find(child);
+  return record != nullptr && record->window != nullptr;
+}
+
+// The window gets what the child was told, in the order a child made at once is told it.
+void Win32Controls::make_window(Handle handle, Child& child) {
   DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
   const char* window_class = "SCROLLBAR";
-  if (kind == ChildKind::scroll_bar) {
+  if (child.kind == ChildKind::scroll_bar) {
     style |= SBS_HORZ;
   } else {
     window_class = "COMBOBOX";
     style |= CBS_DROPDOWNLIST | WS_VSCROLL;
   }
+  CommonControls& library = common();
   // A new child goes to the bottom of its siblings' order, which is the order Tab follows.
-  HWND child = CreateWindowExA(0, window_class, "", style, 0, 0, 0, 0, owner,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(next_id_++)), instance_, nullptr);
-  if (child == nullptr) throw Error("Error creating window");
-  if (parents_.find(owner) == parents_.end()) {
-    SetWindowSubclass(owner, &Win32Controls::parent_procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    parents_[owner] = {};
+  HWND window = CreateWindowExA(0, window_class, "", style, 0, 0, 0, 0, child.parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(child.id)), instance_, nullptr);
+  if (window == nullptr) throw Error("Error creating window");
+  child.window = window;
+  if (child.kind == ChildKind::combo_box) {
+    library.set_window_subclass(window, &Win32Controls::list_procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   }
-  children_[child] = {owner, kind, &sink, false};
-  if (kind == ChildKind::combo_box) {
-    SetWindowSubclass(child, &Win32Controls::list_procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+  PendingState pending = std::move(child.pending);
+  child.pending = {};
+  if (pending.font) apply_font(window, *pending.font);
+  if (pending.bounds) apply_bounds(child, *pending.bounds);
+  apply_tab_stop(window, pending.tab_stop);
+  if (pending.scroll_info) {
+    const PendingState::ScrollInfo& info = *pending.scroll_info;
+    set_scroll_info(handle, info.minimum, info.maximum, info.page, info.position);
   }
-  return handle_of(child);
+  if (pending.items) set_items(handle, *pending.items);
+  for (const int index : pending.selections) set_selection(handle, index);
+  if (!pending.tooltip.empty()) apply_tooltip(child, pending.tooltip);
+  if (pending.visible) ShowWindow(window, SW_SHOWNA);
 }
 
 void Win32Controls::destroy_child(Handle child) {
-  HWND window = hwnd(child);
-  Child* record = find(window);
+  Child* record = find(child);
   if (record == nullptr) return;
-  if (record->has_tool) set_tooltip(child, "");
-  children_.erase(window);
-  DestroyWindow(window);
+  HWND window = record->window;
+  if (window != nullptr && record->has_tool) apply_tooltip(*record, "");
+  children_.erase(child);
+  if (window != nullptr) DestroyWindow(window);
+}
+
+void Win32Controls::apply_bounds(const Child& child, const Rect& bounds) {
+  int height = bounds.height();
+  // A drop-down list's window reaches down over its list; the system sizes the field itself.
+  if (child.kind == ChildKind::combo_box) height += kDropDownRows * kDropDownRowHeight + 2;
+  SetWindowPos(child.window, nullptr, bounds.left, bounds.top, bounds.width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Controls::set_child_bounds(Handle child, const Rect& bounds) {
-  HWND window = hwnd(child);
-  const Child* record = find(window);
+  Child* record = find(child);
   if (record == nullptr) return;
-  int height = bounds.height();
-  // A drop-down list's window reaches down over its list; the system sizes the field itself.
-  if (record->kind == ChildKind::combo_box) height += kDropDownRows * kDropDownRowHeight + 2;
-  SetWindowPos(window, nullptr, bounds.left, bounds.top, bounds.width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (record->window == nullptr) {
+    record->pending.bounds = bounds;
+    return;
+  }
+  apply_bounds(*record, bounds);
 }
 
 void Win32Controls::set_child_visible(Handle child, bool visible) {
-  if (find(hwnd(child)) == nullptr) return;
-  ShowWindow(hwnd(child), visible ? SW_SHOWNA : SW_HIDE);
+  Child* record = find(child);
+  if (record == nullptr) return;
+  if (record->window == nullptr) {
+    record->pending.visible = visible;
+    if (visible) make_windows(record->parent, child);
+    return;
+  }
+  ShowWindow(record->window, visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void Win32Controls::apply_font(HWND window, const FontSpec& font) {
+  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(font)), TRUE);
 }
 
 void Win32Controls::set_child_font(Handle child, const FontSpec& font) {
-  if (find(hwnd(child)) == nullptr) return;
-  SendMessageA(hwnd(child), WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(font)), TRUE);
+  Child* record = find(child);
+  if (record == nullptr) return;
+  if (record->window == nullptr) {
+    record->pending.font = font;
+    return;
+  }
+  apply_font(record->window, font);
 }
 
-void Win32Controls::set_tab_stop(Handle child, bool tab_stop) {
-  if (find(hwnd(child)) == nullptr) return;
-  HWND window = hwnd(child);
+void Win32Controls::apply_tab_stop(HWND window, bool tab_stop) {
   LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
   style = tab_stop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
   SetWindowLongPtrA(window, GWL_STYLE, style);
 }
 
-void Win32Controls::set_focus(Handle child) {
-  HWND window = hwnd(child);
-  const Child* record = find(window);
+void Win32Controls::set_tab_stop(Handle child, bool tab_stop) {
+  Child* record = find(child);
   if (record == nullptr) return;
-  if (GetActiveWindow() == record->parent) SetFocus(window);
+  if (record->window == nullptr) {
+    record->pending.tab_stop = tab_stop;
+    return;
+  }
+  apply_tab_stop(record->window, tab_stop);
 }
 
-bool Win32Controls::has_focus(Handle child) { return find(hwnd(child)) != nullptr && GetFocus() == hwnd(child); }
+void Win32Controls::set_focus(Handle child) {
+  Child* record = find(child);
+  if (record == nullptr) return;
+  if (record->window == nullptr && !make_windows(record->parent, child)) return;
+  record = find(child);
+  if (GetActiveWindow() == record->parent) SetFocus(record->window);
+}
+
+bool Win32Controls::has_focus(Handle child) {
+  const Child* record = find(child);
+  return record != nullptr && record->window != nullptr && GetFocus() == record->window;
+}
 
 void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int page, int position) {
-  if (find(hwnd(bar)) == nullptr) return;
+  Child* record = find(bar);
+  if (record == nullptr) return;
+  if (record->window == nullptr) {
+    record->pending.scroll_info = PendingState::ScrollInfo{minimum, maximum, page, position};
+    return;
+  }
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -147,26 +267,39 @@ void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int pa
   info.nMax = maximum;
   info.nPage = static_cast<UINT>(page);
   info.nPos = position;
-  SetScrollInfo(hwnd(bar), SB_CTL, &info, TRUE);
+  SetScrollInfo(record->window, SB_CTL, &info, TRUE);
 }
 
 void Win32Controls::set_items(Handle combo, const std::vector<std::string>& items) {
-  if (find(hwnd(combo)) == nullptr) return;
-  HWND window = hwnd(combo);
-  SendMessageA(window, CB_RESETCONTENT, 0, 0);
+  Child* record = find(combo);
+  if (record == nullptr) return;
+  if (record->window == nullptr) {
+    record->pending.items = items;
+    record->pending.selections.clear();
+    return;
+  }
+  SendMessageA(record->window, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
-    SendMessageA(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    SendMessageA(record->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   }
 }
 
 void Win32Controls::set_selection(Handle combo, int index) {
-  if (find(hwnd(combo)) == nullptr) return;
-  SendMessageA(hwnd(combo), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  Child* record = find(combo);
+  if (record == nullptr) return;
+  if (record->window == nullptr) {
+    record->pending.selections.push_back(index);
+    return;
+  }
+  SendMessageA(record->window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
+// The list itself knows what a run of selections comes to, so it is asked.
 int Win32Controls::selection(Handle combo) {
-  if (find(hwnd(combo)) == nullptr) return -1;
-  return static_cast<int>(SendMessageA(hwnd(combo), CB_GETCURSEL, 0, 0));
+  Child* record = find(combo);
+  if (record == nullptr) return -1;
+  if (record->window == nullptr && !make_windows(record->parent, combo)) return -1;
+  return static_cast<int>(SendMessageA(find(combo)->window, CB_GETCURSEL, 0, 0));
 }
 
 HWND Win32Controls::tooltip_of(HWND parent) {
@@ -181,28 +314,35 @@ HWND Win32Controls::tooltip_of(HWND parent) {
 
 // The tool is the child window itself (TTF_IDISHWND); the tooltip watches the child's mouse
 // messages on its own (TTF_SUBCLASS).
-void Win32Controls::set_tooltip(Handle child, std::string_view text) {
-  HWND window = hwnd(child);
-  Child* record = find(window);
-  if (record == nullptr) return;
-  HWND tooltip = tooltip_of(record->parent);
+void Win32Controls::apply_tooltip(Child& child, std::string_view text) {
+  HWND tooltip = tooltip_of(child.parent);
   if (tooltip == nullptr) return;
   std::string copy(text);
   TOOLINFOA tool{};
   tool.cbSize = TTTOOLINFOA_V2_SIZE;
   tool.uFlags = TTF_SUBCLASS | TTF_IDISHWND;
-  tool.hwnd = record->parent;
-  tool.uId = reinterpret_cast<UINT_PTR>(window);
+  tool.hwnd = child.parent;
+  tool.uId = reinterpret_cast<UINT_PTR>(child.window);
   tool.hinst = instance_;
   tool.lpszText = copy.data();
   if (copy.empty()) {
-    if (record->has_tool) SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    record->has_tool = false;
-  } else if (record->has_tool) {
+    if (child.has_tool) SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    child.has_tool = false;
+  } else if (child.has_tool) {
     SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
   } else {
-    record->has_tool = SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+    child.has_tool = SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
   }
+}
+
+void Win32Controls::set_tooltip(Handle child, std::string_view text) {
+  Child* record = find(child);
+  if (record == nullptr) return;
+  if (record->window == nullptr) {
+    record->pending.tooltip = std::string(text);
+    return;
+  }
+  apply_tooltip(*record, text);
 }
 
 Size Win32Controls::text_extent(std::string_view text, const FontSpec& font) {
@@ -217,7 +357,7 @@ Size Win32Controls::text_extent(std::string_view text, const FontSpec& font) {
 // --- The parent's messages ----------------------------------------------------------------------
 
 void Win32Controls::release_parent(HWND parent) {
-  RemoveWindowSubclass(parent, &Win32Controls::parent_procedure, kSubclassId);
+  common_->remove_window_subclass(parent, &Win32Controls::parent_procedure, kSubclassId);
   for (auto it = children_.begin(); it != children_.end();) {
     it = it->second.parent == parent ? children_.erase(it) : std::next(it);
   }
@@ -225,11 +365,12 @@ void Win32Controls::release_parent(HWND parent) {
 }
 
 LRESULT CALLBACK Win32Controls::list_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                                               DWORD_PTR) {
+                                               DWORD_PTR self) {
   LRESULT result = 0;
   if (pass_alt_f4_past_the_list(window, message, wparam, lparam, result)) return result;
-  if (message == WM_NCDESTROY) RemoveWindowSubclass(window, &Win32Controls::list_procedure, kSubclassId);
-  return DefSubclassProc(window, message, wparam, lparam);
+  const CommonControls& library = *reinterpret_cast<Win32Controls*>(self)->common_;
+  if (message == WM_NCDESTROY) library.remove_window_subclass(window, &Win32Controls::list_procedure, kSubclassId);
+  return library.def_subclass_proc(window, message, wparam, lparam);
 }
 
 LRESULT CALLBACK Win32Controls::parent_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
@@ -241,7 +382,7 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
   switch (message) {
     case WM_HSCROLL: {
       HWND bar = reinterpret_cast<HWND>(lparam);
-      Child* record = find(bar);
+      Child* record = find_window(bar);
       if (record == nullptr || record->kind != ChildKind::scroll_bar) break;
       const int code = LOWORD(wparam);
       if (code < SB_LINELEFT || code > SB_ENDSCROLL) return 0;
@@ -263,7 +404,7 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
         if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) return 0;
         break;
       }
-      Child* record = find(control);
+      Child* record = find_window(control);
       if (record == nullptr) break;
       if (record->kind == ChildKind::combo_box && HIWORD(wparam) == CBN_SELCHANGE) {
         const int index = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
@@ -275,12 +416,12 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
     case WM_NCDESTROY: {
       parents_[window].tooltip = nullptr;  // an owned popup: the system destroys it with its owner
       release_parent(window);
-      return DefSubclassProc(window, message, wparam, lparam);
+      return common_->def_subclass_proc(window, message, wparam, lparam);
     }
     default:
       break;
   }
-  return DefSubclassProc(window, message, wparam, lparam);
+  return common_->def_subclass_proc(window, message, wparam, lparam);
 }
 
 }  // namespace ui::win32

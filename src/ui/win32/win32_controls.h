@@ -4,12 +4,20 @@
 // The children's notifications (WM_HSCROLL, WM_COMMAND) go to their parent, the form, whose
 // window procedure belongs to the backend; they are taken off by subclassing the parent window
 // (SetWindowSubclass) the first time it gets a child, so the form's procedure never sees them.
+//
+// A form's children are made only once one of them is needed: shown, given the focus or asked for
+// its selection. Until then each keeps what it was told, and the windows are then made in the
+// order the children were, each told the same things in the same order as it would have been at
+// once. The full-screen saver and the preview, whose controls stay hidden, so make no child
+// window, no tooltip, and do not load comctl32 at all.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +26,7 @@
 namespace ui::win32 {
 
 class Fonts;
+class CommonControls;
 
 class Win32Controls final : public ControlServices {
  public:
@@ -46,13 +55,30 @@ class Win32Controls final : public ControlServices {
   Size text_extent(std::string_view text, const FontSpec& font) override;
 
  private:
+  // What a child was told before its window was made, replayed when it is.
+  struct PendingState {
+    std::optional<FontSpec> font;
+    std::optional<Rect> bounds;
+    bool tab_stop = false;
+    struct ScrollInfo {
+      int minimum, maximum, page, position;
+    };
+    std::optional<ScrollInfo> scroll_info;  // each call sets all of it
+    std::optional<std::vector<std::string>> items;
+    std::vector<int> selections;  // asked for since the items were last set, in order
+    std::string tooltip;
+    bool visible = false;
+  };
   struct Child {
     HWND parent = nullptr;
     ChildKind kind = ChildKind::scroll_bar;
     ChildSink* sink = nullptr;  // not owned
+    int id = 0;                 // the child window's control id
+    HWND window = nullptr;      // none until the parent's children are made
     bool has_tool = false;
+    PendingState pending;  // used only while there is no window
   };
-  // What the subclass keeps of a parent window.
+  // What the subclass keeps of a parent window, once its children are made.
   struct Parent {
     HWND tooltip = nullptr;  // owned: destroyed with the last child or with the parent
   };
@@ -64,14 +90,27 @@ class Win32Controls final : public ControlServices {
   LRESULT parent_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   HWND tooltip_of(HWND parent);
   void release_parent(HWND parent);
-  Child* find(HWND child);
+  Child* find(Handle child);
+  Child* find_window(HWND window);
+
+  // Makes the windows of every child of `parent` that has none, in the order the children were
+  // created. A parent that is gone takes its children with it. False when `child` has no window
+  // afterwards.
+  bool make_windows(HWND parent, Handle child);
+  void make_window(Handle handle, Child& child);
+  void apply_font(HWND window, const FontSpec& font);
+  void apply_bounds(const Child& child, const Rect& bounds);
+  void apply_tab_stop(HWND window, bool tab_stop);
+  void apply_tooltip(Child& child, std::string_view text);
+  CommonControls& common();
 
   HINSTANCE instance_;
   Fonts& fonts_;
   Guard guard_;
-  std::map<HWND, Child> children_;
-  std::map<HWND, Parent> parents_;
-  int next_id_ = 100;  // child ids clear of IDOK and IDCANCEL
+  std::unique_ptr<CommonControls> common_;  // loaded with the first child window
+  std::map<Handle, Child> children_;        // keyed by control id, so in creation order
+  std::map<HWND, Parent> parents_;          // the parents whose children have windows
+  int next_id_ = 100;                       // child ids clear of IDOK and IDCANCEL
 };
 
 }  // namespace ui::win32
