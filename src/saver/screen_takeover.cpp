@@ -39,9 +39,10 @@ void ScreenTakeover::take_over(SaverSwitch saver_switch) {
   if (saver_switch == SaverSwitch::hides_taskbar) show_taskbar(ui::kSwHide);
 }
 
+// A list the system cannot give says nothing of where the monitors are: at the start the saver
+// then runs on the primary alone, as on one monitor, and later the covers stay where they are.
 void ScreenTakeover::display_changed() {
   if (!covering_) return;
-  // A list the system cannot give says nothing of where the monitors are now: the covers stay.
   if (const std::optional<std::vector<ui::Monitor>> monitors = ui::Screen(application_.backend()).monitors()) {
     place_covers(*monitors);
   }
@@ -55,12 +56,9 @@ void ScreenTakeover::give_back(bool saver_mode) {
   application_.dispatch([this] { show_taskbar(ui::kSwShowNormal); });
 }
 
-// Without a list of the monitors the saver runs on the primary alone, as on one monitor.
 void ScreenTakeover::cover_other_monitors() {
   covering_ = true;
-  if (const std::optional<std::vector<ui::Monitor>> monitors = ui::Screen(application_.backend()).monitors()) {
-    place_covers(*monitors);
-  }
+  display_changed();
 }
 
 // The covers that exist keep their order and move to the monitors as now listed, so that a change
@@ -95,8 +93,9 @@ std::unique_ptr<ui::Form> ScreenTakeover::make_cover() {
     cover->on_mouse_down = [this](ui::Component*, ui::MouseButton, int, int) {
       if (cover_input_.mouse_down) cover_input_.mouse_down();
     };
+    // A borderless cover's client area starts at its frame's corner, where it was placed.
     cover->on_mouse_move = [this, &form = *cover](ui::Component*, int x, int y) {
-      if (cover_input_.mouse_move) cover_input_.mouse_move(form.client_to_screen({x, y}));
+      if (cover_input_.mouse_move) cover_input_.mouse_move({form.left() + x, form.top() + y});
     };
     return cover;
   } catch (const std::exception&) {

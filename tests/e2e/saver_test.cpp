@@ -140,14 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyEndsSaver,
                                            KeyCase{"space", VK_SPACE}, KeyCase{"shift", VK_SHIFT}),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
-struct ButtonCase {
-  const char* name;
-  DWORD down;
-  DWORD up;
-};
-void PrintTo(const ButtonCase& button_case, std::ostream* out) { *out << button_case.name; }
-
-class ClickEndsSaver : public DesktopTest, public ::testing::WithParamInterface<ButtonCase> {};
+class ClickEndsSaver : public DesktopTest, public ::testing::WithParamInterface<MouseButtonCase> {};
 
 TEST_P(ClickEndsSaver, with_status_0) {
   RunningSaver saver("/s");
@@ -158,11 +151,7 @@ TEST_P(ClickEndsSaver, with_status_0) {
   EXPECT_EQ(saver.process.wait_for_exit(5s), std::optional<DWORD>(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ClickEndsSaver,
-                         ::testing::Values(ButtonCase{"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
-                                           ButtonCase{"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
-                                           ButtonCase{"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
-                                           ButtonCase{"side", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP}),
+INSTANTIATE_TEST_SUITE_P(Buttons, ClickEndsSaver, ::testing::ValuesIn(kMouseButtons),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 // Moves are counted in form client coordinates, which here are screen coordinates: the form covers

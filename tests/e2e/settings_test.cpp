@@ -128,6 +128,16 @@ int green_pixels_in_frame() {
   return green;
 }
 
+// /s as a user ends it: the saver shows, takes the foreground, and Escape ends it with status 0.
+void run_saver_and_press_escape() {
+  SaverProcess saver("/s");
+  ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
+  ASSERT_TRUE(wait_until([&] { return saver.running() && GetForegroundWindow() != nullptr; }, 3s));
+  pump_messages_for(300ms);
+  press_key(VK_ESCAPE);
+  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+}
+
 // Each test starts with no settings stored and an open key, and leaves it so.
 class Settings : public DesktopTest {
  protected:
@@ -223,12 +233,7 @@ TEST_F(Settings, the_registry_error_comes_in_a_plain_box_the_text_and_one_ok_but
 TEST_F(Settings, saver_run_leaves_the_stored_position_as_it_was) {
   write_setting("Zavirok_x", "0123");
   write_setting("Zavirok_y", "045");
-  SaverProcess saver("/s");
-  ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
-  ASSERT_TRUE(wait_until([&] { return saver.running() && GetForegroundWindow() != nullptr; }, 3s));
-  pump_messages_for(300ms);
-  press_key(VK_ESCAPE);
-  EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
+  ASSERT_NO_FATAL_FAILURE(run_saver_and_press_escape());
   EXPECT_EQ(read_setting("Zavirok_x"), std::optional<std::string>("0123"));
   EXPECT_EQ(read_setting("Zavirok_y"), std::optional<std::string>("045"));
 }
@@ -253,15 +258,8 @@ TEST_F(Settings, the_dialog_opens_where_it_was_left_after_a_saver_run) {
     PostMessageA(form, WM_CLOSE, 0, 0);
     EXPECT_EQ(dialog.wait_for_exit(5s), std::optional<DWORD>(0));
   }
-  {
-    SaverProcess saver("/s");
-    ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
-    ASSERT_TRUE(wait_until([&] { return saver.running() && GetForegroundWindow() != nullptr; }, 3s));
-    pump_messages_for(300ms);
-    press_key(VK_ESCAPE);
-    EXPECT_EQ(saver.wait_for_exit(5s), std::optional<DWORD>(0));
-    EXPECT_TRUE(wait_until([] { return cursor_showing(); }, 3s)) << "the cursor did not come back";
-  }
+  ASSERT_NO_FATAL_FAILURE(run_saver_and_press_escape());
+  EXPECT_TRUE(wait_until([] { return cursor_showing(); }, 3s)) << "the cursor did not come back";
   SaverProcess dialog("/c");
   const HWND form = dialog.wait_for_visible_window(10s);
   ASSERT_NE(form, nullptr) << "no dialog within 10 s";

@@ -229,14 +229,7 @@ TEST_F(TwoMonitors, s_shows_the_flag_byte_for_byte_on_the_primary_while_the_seco
   EXPECT_EQ(saver.process.wait_for_exit(5s), std::optional<DWORD>(0));
 }
 
-struct ButtonCase {
-  const char* name;
-  DWORD down;
-  DWORD up;
-};
-void PrintTo(const ButtonCase& button_case, std::ostream* out) { *out << button_case.name; }
-
-class ClickOnTheSecondMonitor : public TwoMonitors, public ::testing::WithParamInterface<ButtonCase> {};
+class ClickOnTheSecondMonitor : public TwoMonitors, public ::testing::WithParamInterface<MouseButtonCase> {};
 
 TEST_P(ClickOnTheSecondMonitor, ends_the_saver_with_status_0) {
   SaverOnTwoMonitors saver("/s");
@@ -247,11 +240,7 @@ TEST_P(ClickOnTheSecondMonitor, ends_the_saver_with_status_0) {
   EXPECT_EQ(saver.process.wait_for_exit(5s), std::optional<DWORD>(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Buttons, ClickOnTheSecondMonitor,
-                         ::testing::Values(ButtonCase{"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
-                                           ButtonCase{"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
-                                           ButtonCase{"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
-                                           ButtonCase{"side", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP}),
+INSTANTIATE_TEST_SUITE_P(Buttons, ClickOnTheSecondMonitor, ::testing::ValuesIn(kMouseButtons),
                          [](const auto& test_case) { return std::string(test_case.param.name); });
 
 TEST_F(TwoMonitors, a_key_with_the_pointer_on_the_second_monitor_ends_the_saver_with_status_0) {

@@ -47,6 +47,19 @@ void move_mouse_to(int x, int y);  // absolute, in screen pixels
 // Absolute, in pixels of the whole desktop (SendInput's virtual-desk mode): onto any monitor.
 void move_mouse_on_desktop(int x, int y);
 void click(DWORD down_flag, DWORD up_flag);  // e.g. MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP
+
+// A mouse button as click() presses and releases it, and the four that end the saver.
+struct MouseButtonCase {
+  const char* name;
+  DWORD down;
+  DWORD up;
+};
+inline constexpr MouseButtonCase kMouseButtons[] = {
+    {"left", MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
+    {"right", MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP},
+    {"middle", MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP},
+    {"side", MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP},
+};
 void press_key(WORD virtual_key);
 POINT cursor_position();
 
