@@ -225,3 +225,63 @@ TEST(FormEnterAndLeave, a_hovered_control_that_is_hidden_hears_its_leave_and_the
 }
 
 }  // namespace
+
+namespace {
+
+// The calls that change a window, in the journal as they reach the system.
+std::vector<std::string> window_changes(const sim::Desktop& desktop) {
+  return desktop.journal().calls({"SetWindowPos", "SetWindowLongPtrA", "SetWindowTextA", "ShowWindow"});
+}
+
+TEST(FormOnTheSystem, a_hidden_form_set_up_one_property_at_a_time_moves_once_as_it_shows) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>();
+  desktop.journal().clear();
+  form.set_left(201);
+  form.set_top(119);
+  form.set_client_size(171, 120);
+  form.set_border_style(ui::BorderStyle::single);
+  form.set_caption("Zavirok");
+  form.set_caption("Zavirok");
+  form.set_form_style(ui::FormStyle::stay_on_top);
+  const std::string h = sim::hex(form.handle());
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
+                                         "SetWindowTextA(" + h + ", \"Zavirok\")",
+                                         "SetWindowLongPtrA(" + h + ", GWL_STYLE, WS_CAPTION)",
+                                         "SetWindowLongPtrA(" + h + ", GWL_EXSTYLE, WS_EX_TOPMOST)",
+                                         "SetWindowPos(" + h + ", HWND_TOPMOST, SWP_FRAMECHANGED)",
+                                     }));
+  EXPECT_EQ(form.left(), 201) << "the frame change tells the move that waits";
+  EXPECT_EQ(form.top(), 119);
+  desktop.journal().clear();
+  form.show();
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
+                                         "SetWindowPos(" + h + ", 201, 119, 177, 145)",
+                                         "ShowWindow(" + h + ", SW_SHOW)",
+                                     }));
+  desktop.journal().clear();
+  form.set_left(150);
+  form.set_caption("Zavirok");
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
+                                         "SetWindowPos(" + h + ", 150, 119, 177, 145)",
+                                         "SetWindowLongPtrA(" + h + ", GWL_STYLE, WS_CAPTION)",
+                                         "SetWindowLongPtrA(" + h + ", GWL_EXSTYLE, WS_EX_TOPMOST)",
+                                         "SetWindowTextA(" + h + ", \"Zavirok\")",
+                                         "SetWindowPos(" + h + ", HWND_TOPMOST, SWP_FRAMECHANGED)",
+                                         "SetWindowPos(" + h + ", 150, 119, 177, 145)",
+                                     }))
+      << "a shown form's changes reach the system at once";
+}
+
+TEST(FormOnTheSystem, a_conversion_of_coordinates_makes_the_move_that_waits_first) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>();
+  form.set_bounds(100, 50, 40, 30);
+  EXPECT_EQ(desktop.journal().count("SetWindowPos"), 0u);
+  EXPECT_EQ(form.client_to_screen({0, 0}), (ui::Point{103, 72}));
+  EXPECT_EQ(desktop.journal().count("SetWindowPos"), 1u);
+}
+
+}  // namespace
