@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "ui/bitmap.h"
 #include "ui/sim/font.h"
@@ -709,7 +710,8 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
 void Desktop::activate(ui::WindowHandle window) {
   if (focus_ == window) return;
   if (Window* previous = find(focus_); previous != nullptr && previous->sink != nullptr) {
-    previous->sink->deactivate_event(window);
+    const Window* next = find(window);
+    previous->sink->deactivate_event(next != nullptr && next->own && next->exists ? window : 0);
   }
   focus_ = window;
   controls_->focus_window(window);
@@ -728,7 +730,13 @@ void Desktop::hide(ui::WindowHandle window) {
   Window& w = own_window(window);
   record("ShowWindow(" + hex(window) + ", SW_HIDE)");
   w.visible = false;
-  if (focus_ == window) focus_ = 0;
+  if (focus_ != window) return;
+  // The system activates the topmost visible window that is left, or none.
+  const auto next = std::find_if(z_order_.begin(), z_order_.end(), [this](ui::WindowHandle handle) {
+    const Window& candidate = windows_.at(handle);
+    return candidate.exists && candidate.visible;
+  });
+  activate(next == z_order_.end() ? 0 : *next);
 }
 
 bool Desktop::is_visible(ui::WindowHandle window) {
@@ -768,7 +776,11 @@ std::unique_ptr<ui::Surface> Desktop::client_surface(ui::WindowHandle window) {
   return std::make_unique<WindowSurface>(*this, window, true);
 }
 
-void Desktop::set_capture(ui::WindowHandle window) { capture_ = window; }
+void Desktop::set_capture(ui::WindowHandle window) {
+  const ui::WindowHandle had = std::exchange(capture_, window);
+  if (had == window) return;
+  if (Window* w = find(had); w != nullptr && w->sink != nullptr) w->sink->capture_lost_event();
+}
 
 void Desktop::release_capture() {
   const ui::WindowHandle had = capture_;
