@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/dialog_keys.h"
 #include "ui/sim/desktop.h"
 #include "ui/sim/font.h"
 
@@ -227,24 +228,26 @@ void SimControls::pick(ui::Handle combo, int index) {
   target.sink->selection_change_event(index);
 }
 
-// Keys reach the child with the focus. Tab moves the focus to the next visible tab stop, the way
-// the dialog manager does; Enter and Escape find no default or cancel button and do nothing. A
-// scroll bar turns arrows, Page Up and Down, Home and End into scroll codes, each followed by the
-// end of the action; a drop-down list moves its selection with the arrows, Home and End.
+// Keys reach the child with the focus, the dialog manager's first (DialogKeys). A scroll bar turns arrows, Page Up and
+// Down, Home and End into scroll codes, each followed by the end of the action; a drop-down list moves its selection
+// with the arrows, Home and End.
 bool SimControls::key_down(ui::WindowHandle parent, int key) {
   const ui::Handle focused = focus(parent);
   if (focused == 0) return false;
-  if (key == ui::kVkTab) {
-    const std::vector<ui::Handle> all = children(parent);
-    const auto at = std::find(all.begin(), all.end(), focused);
-    for (std::size_t step = 1; step <= all.size(); ++step) {
-      const ui::Handle next = all[(static_cast<std::size_t>(at - all.begin()) + step) % all.size()];
-      if (focusable(children_.at(next))) {
-        focused_[parent] = next;
-        break;
-      }
+  switch (ui::DialogKeys::of_key(key)) {
+    case ui::DialogKeys::Effect::next_tab_stop: {
+      const std::vector<ui::Handle> all = children(parent);
+      std::vector<bool> stops;
+      for (ui::Handle handle : all) stops.push_back(focusable(children_.at(handle)));
+      const auto at = static_cast<std::size_t>(std::find(all.begin(), all.end(), focused) - all.begin());
+      if (const std::optional<std::size_t> next = ui::DialogKeys::next_tab_stop(stops, at))
+        focused_[parent] = all[*next];
+      return true;
     }
-    return true;
+    case ui::DialogKeys::Effect::no_button:
+      return true;
+    case ui::DialogKeys::Effect::to_child:
+      break;
   }
   Child& target = children_.at(focused);
   if (target.kind == ui::ChildKind::scroll_bar) {

@@ -332,8 +332,9 @@ void Win32Backend::rethrow_pending() {
   if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 }
 
-// Keyboard navigation between the child controls of a form (Tab) goes through the dialog
-// manager; keys aimed at a form itself reach its window procedure unchanged. Neither a form's own
+// Keyboard navigation between the child controls of a form goes through the system's dialog
+// manager, which does what DialogKeys says; keys aimed at a form itself reach its window procedure
+// unchanged. Neither a form's own
 // messages nor the timer window's (one each tick) are for a child, so only other windows' roots
 // are looked up.
 void Win32Backend::dispatch(MSG& message) {

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/dialog_keys.h"
 #include "ui/win32/backend.h"
 
 namespace ui::win32 {
@@ -398,12 +399,10 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
     }
     case WM_COMMAND: {
       HWND control = reinterpret_cast<HWND>(lparam);
-      if (control == nullptr) {
-        // Enter and Escape: the dialog manager looks for a default or a cancel button; the forms
-        // have neither, so nothing happens.
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) return 0;
-        break;
-      }
+      // Enter and Escape, as the dialog manager turns them into a default or a cancel button's
+      // command.
+      if (DialogKeys::is_button_command(LOWORD(wparam), control != nullptr)) return 0;
+      if (control == nullptr) break;
       Child* record = find_window(control);
       if (record == nullptr) break;
       if (record->kind == ChildKind::combo_box && HIWORD(wparam) == CBN_SELCHANGE) {
