@@ -62,20 +62,45 @@ const Child& SimControls::child(ui::Handle handle) const {
 // --- ui::ControlServices ------------------------------------------------------------------------
 
 ui::Handle SimControls::create_child(ui::WindowHandle parent, ui::ChildKind kind, ui::ChildSink& sink) {
+  const ui::Handle handle = next_handle_++;
+  asked_[handle] = {parent, kind, &sink};
+  if (waiting_.add(handle, parent)) make_window(handle);
+  return handle;
+}
+
+bool SimControls::make_windows(ui::WindowHandle parent, ui::Handle child) {
+  const Window* window = desktop_.window(parent);
+  if (window == nullptr || !window->exists) {
+    for (auto it = asked_.begin(); it != asked_.end();) {
+      it = it->second.parent == parent ? asked_.erase(it) : std::next(it);
+    }
+    waiting_.remove_parent(parent);
+    return false;
+  }
+  for (const ui::Handle handle : waiting_.open(parent)) make_window(handle);
+  return waiting_.has_window(child);
+}
+
+void SimControls::make_window(ui::Handle handle) {
+  const Asked& asked = asked_.at(handle);
   Child created;
-  created.handle = next_handle_++;
-  created.parent = parent;
-  created.kind = kind;
-  created.sink = &sink;
-  children_.emplace(created.handle, created);
-  order_.push_back(created.handle);
+  created.handle = handle;
+  created.parent = asked.parent;
+  created.kind = asked.kind;
+  created.sink = asked.sink;
+  children_.emplace(handle, created);
+  order_.push_back(handle);
   const char* window_class =
-      kind == ui::ChildKind::scroll_bar ? "\"SCROLLBAR\", SBS_HORZ" : "\"COMBOBOX\", CBS_DROPDOWNLIST";
-  record_(std::string("CreateWindowExA(") + window_class + ", parent " + hex(parent) + ") = " + hex(created.handle));
-  return created.handle;
+      asked.kind == ui::ChildKind::scroll_bar ? "\"SCROLLBAR\", SBS_HORZ" : "\"COMBOBOX\", CBS_DROPDOWNLIST";
+  record_(std::string("CreateWindowExA(") + window_class + ", parent " + hex(asked.parent) + ") = " + hex(handle));
+  waiting_.replay(handle, *this);
 }
 
 void SimControls::destroy_child(ui::Handle child) {
+  const bool made = waiting_.has_window(child);
+  waiting_.remove(child);
+  asked_.erase(child);
+  if (!made) return;
   record_("DestroyWindow(" + hex(child) + ")");
   children_.erase(child);
   order_.erase(std::remove(order_.begin(), order_.end(), child), order_.end());
@@ -85,18 +110,36 @@ void SimControls::destroy_child(ui::Handle child) {
   if (scrolling_ == child) scrolling_ = 0;
 }
 
-void SimControls::set_child_bounds(ui::Handle child, const ui::Rect& bounds) { own(child).bounds = bounds; }
+void SimControls::set_child_bounds(ui::Handle child, const ui::Rect& bounds) {
+  if (!waiting_.bounds(child, bounds)) return;
+  record_("SetWindowPos(" + hex(child) + ", " + std::to_string(bounds.left) + ", " + std::to_string(bounds.top) + ", " +
+          std::to_string(bounds.width()) + ", " + std::to_string(bounds.height()) + ")");
+  own(child).bounds = bounds;
+}
 
 void SimControls::set_child_visible(ui::Handle child, bool visible) {
+  const ui::WaitingChildren::Visibility visibility = waiting_.visible(child, visible);
+  if (visibility.make_windows) make_windows(waiting_.parent_of(child), child);
+  if (!visibility.now) return;
   record_("ShowWindow(" + hex(child) + ", " + (visible ? "SW_SHOWNA" : "SW_HIDE") + ")");
   own(child).visible = visible;
 }
 
-void SimControls::set_child_font(ui::Handle child, const ui::FontSpec& font) { own(child).font = font; }
+void SimControls::set_child_font(ui::Handle child, const ui::FontSpec& font) {
+  if (!waiting_.font(child, font)) return;
+  record_("SendMessageA(" + hex(child) + ", WM_SETFONT, " + quoted(font.name) + ", " + std::to_string(font.height) +
+          ")");
+  own(child).font = font;
+}
 
-void SimControls::set_tab_stop(ui::Handle child, bool tab_stop) { own(child).tab_stop = tab_stop; }
+void SimControls::set_tab_stop(ui::Handle child, bool tab_stop) {
+  if (!waiting_.tab_stop(child, tab_stop)) return;
+  record_("SetWindowLongPtrA(" + hex(child) + ", GWL_STYLE, " + (tab_stop ? "WS_TABSTOP" : "0") + ")");
+  own(child).tab_stop = tab_stop;
+}
 
 void SimControls::set_focus(ui::Handle child) {
+  if (!waiting_.has_window(child) && !make_windows(waiting_.parent_of(child), child)) return;
   Child& target = own(child);
   if (desktop_.active_window() != target.parent) return;
   record_("SetFocus(" + hex(child) + ")");
@@ -109,6 +152,9 @@ bool SimControls::has_focus(ui::Handle child) {
 }
 
 void SimControls::set_scroll_info(ui::Handle bar, int minimum, int maximum, int page, int position) {
+  if (!waiting_.scroll_info(bar, minimum, maximum, page, position)) return;
+  record_("SetScrollInfo(" + hex(bar) + ", " + std::to_string(minimum) + ", " + std::to_string(maximum) + ", " +
+          std::to_string(page) + ", " + std::to_string(position) + ")");
   Child& target = own(bar);
   target.minimum = minimum;
   target.maximum = maximum;
@@ -117,19 +163,29 @@ void SimControls::set_scroll_info(ui::Handle bar, int minimum, int maximum, int 
 }
 
 void SimControls::set_items(ui::Handle combo, const std::vector<std::string>& items) {
+  if (!waiting_.items(combo, items)) return;
+  record_("SendMessageA(" + hex(combo) + ", CB_RESETCONTENT)");
+  for (const std::string& item : items) record_("SendMessageA(" + hex(combo) + ", CB_ADDSTRING, " + quoted(item) + ")");
   Child& target = own(combo);
   target.items = items;
   target.selection = -1;
 }
 
 void SimControls::set_selection(ui::Handle combo, int index) {
+  if (!waiting_.selection(combo, index)) return;
+  record_("SendMessageA(" + hex(combo) + ", CB_SETCURSEL, " + std::to_string(index) + ")");
   Child& target = own(combo);
   target.selection = index >= 0 && index < static_cast<int>(target.items.size()) ? index : -1;
 }
 
-int SimControls::selection(ui::Handle combo) { return own(combo).selection; }
+// The list itself knows what a run of selections comes to, so it is asked.
+int SimControls::selection(ui::Handle combo) {
+  if (!waiting_.has_window(combo) && !make_windows(waiting_.parent_of(combo), combo)) return -1;
+  return own(combo).selection;
+}
 
 void SimControls::set_tooltip(ui::Handle child, std::string_view text) {
+  if (!waiting_.tooltip(child, text)) return;
   Child& target = own(child);
   if (text.empty() && target.tooltip.empty()) return;
   const char* message = text.empty() ? "TTM_DELTOOLA" : target.tooltip.empty() ? "TTM_ADDTOOLA" : "TTM_UPDATETIPTEXTA";
