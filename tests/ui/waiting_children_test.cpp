@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/tooltip_calls.h"
+
 namespace {
 
 // The calls a child's window is told, as text.
@@ -115,6 +117,17 @@ TEST(WaitingChildren, a_parent_that_is_gone_takes_its_children_and_a_new_parent_
   EXPECT_FALSE(waiting.add(3, kForm)) << "a window with the same handle later waits again";
   waiting.remove(2);
   EXPECT_FALSE(waiting.known(2));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TooltipCalls, the_first_text_adds_the_tool_later_ones_update_it_and_an_empty_one_removes_it) {
+  EXPECT_EQ(ui::tooltip_call(false, "Speed"), ui::TooltipCall::add_tool);
+  EXPECT_EQ(ui::tooltip_call(true, "Speed - 46"), ui::TooltipCall::update_text);
+  EXPECT_EQ(ui::tooltip_call(true, ""), ui::TooltipCall::remove_tool);
+  EXPECT_EQ(ui::tooltip_call(false, ""), ui::TooltipCall::none);
 }
 
 }  // namespace

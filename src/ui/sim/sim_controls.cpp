@@ -6,6 +6,7 @@
 #include "ui/dialog_keys.h"
 #include "ui/sim/desktop.h"
 #include "ui/sim/font.h"
+#include "ui/tooltip_calls.h"
 
 namespace sim {
 
@@ -98,6 +99,7 @@ void SimControls::make_window(ui::Handle handle) {
 
 void SimControls::destroy_child(ui::Handle child) {
   const bool made = waiting_.has_window(child);
+  if (made) set_tooltip(child, "");  // the tool goes before the window
   waiting_.remove(child);
   asked_.erase(child);
   if (!made) return;
@@ -187,8 +189,20 @@ int SimControls::selection(ui::Handle combo) {
 void SimControls::set_tooltip(ui::Handle child, std::string_view text) {
   if (!waiting_.tooltip(child, text)) return;
   Child& target = own(child);
-  if (text.empty() && target.tooltip.empty()) return;
-  const char* message = text.empty() ? "TTM_DELTOOLA" : target.tooltip.empty() ? "TTM_ADDTOOLA" : "TTM_UPDATETIPTEXTA";
+  const char* message = nullptr;
+  switch (ui::tooltip_call(!target.tooltip.empty(), text)) {
+    case ui::TooltipCall::none:
+      return;
+    case ui::TooltipCall::add_tool:
+      message = "TTM_ADDTOOLA";
+      break;
+    case ui::TooltipCall::update_text:
+      message = "TTM_UPDATETIPTEXTA";
+      break;
+    case ui::TooltipCall::remove_tool:
+      message = "TTM_DELTOOLA";
+      break;
+  }
   record_(std::string("SendMessageA(tooltip, ") + message + ", " + hex(child) + ", \"" + std::string(text) + "\")");
   target.tooltip = std::string(text);
 }

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "ui/dialog_keys.h"
+#include "ui/tooltip_calls.h"
 #include "ui/win32/backend.h"
 
 namespace ui::win32 {
@@ -291,13 +292,19 @@ void Win32Controls::apply_tooltip(Child& child, std::string_view text) {
   tool.uId = reinterpret_cast<UINT_PTR>(child.window);
   tool.hinst = instance_;
   tool.lpszText = copy.data();
-  if (copy.empty()) {
-    if (child.has_tool) SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    child.has_tool = false;
-  } else if (child.has_tool) {
-    SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-  } else {
-    child.has_tool = SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+  switch (tooltip_call(child.has_tool, copy)) {
+    case TooltipCall::none:
+      break;
+    case TooltipCall::add_tool:
+      child.has_tool = SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+      break;
+    case TooltipCall::update_text:
+      SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+      break;
+    case TooltipCall::remove_tool:
+      SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+      child.has_tool = false;
+      break;
   }
 }
 
