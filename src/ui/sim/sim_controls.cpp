@@ -114,9 +114,12 @@ void SimControls::destroy_child(ui::Handle child) {
 
 void SimControls::set_child_bounds(ui::Handle child, const ui::Rect& bounds) {
   if (!waiting_.bounds(child, bounds)) return;
+  Child& target = own(child);
+  const int height =
+      target.kind == ui::ChildKind::combo_box ? ui::drop_down_window_height(bounds.height()) : bounds.height();
   record_("SetWindowPos(" + hex(child) + ", " + std::to_string(bounds.left) + ", " + std::to_string(bounds.top) + ", " +
-          std::to_string(bounds.width()) + ", " + std::to_string(bounds.height()) + ")");
-  own(child).bounds = bounds;
+          std::to_string(bounds.width()) + ", " + std::to_string(height) + ")");
+  target.bounds = bounds;
 }
 
 void SimControls::set_child_visible(ui::Handle child, bool visible) {

@@ -11,9 +11,6 @@ namespace ui::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-// Rows of the list that drops down below a drop-down list's field.
-constexpr int kDropDownRows = 8;
-constexpr int kDropDownRowHeight = 16;
 
 HWND hwnd(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
 WindowHandle handle_of(HWND window) { return reinterpret_cast<WindowHandle>(window); }
@@ -178,9 +175,7 @@ void Win32Controls::destroy_child(Handle child) {
 }
 
 void Win32Controls::apply_bounds(const Child& child, const Rect& bounds) {
-  int height = bounds.height();
-  // A drop-down list's window reaches down over its list; the system sizes the field itself.
-  if (child.kind == ChildKind::combo_box) height += kDropDownRows * kDropDownRowHeight + 2;
+  const int height = child.kind == ChildKind::combo_box ? drop_down_window_height(bounds.height()) : bounds.height();
   SetWindowPos(child.window, nullptr, bounds.left, bounds.top, bounds.width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
