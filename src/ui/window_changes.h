@@ -6,7 +6,8 @@
 // maximized) a style request reaches the system only in the parts that differ from the last
 // request, and its moves wait, to be made in one before anything depends on them: before it shows,
 // and before a conversion between its client and screen coordinates. Changes of the frame and the
-// z-order are made at once (a window's topmost band must be set while it is hidden).
+// z-order are made at once: Wine does not raise a window into the topmost band later, once a
+// topmost window of the program exists, so the band is set while the window is hidden.
 //
 // While a move waits, the window is, for the program, where that move puts it: a move event that
 // the system sends meanwhile (a frame change sends one) tells the waiting frame, not the place the
