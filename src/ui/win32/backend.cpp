@@ -223,12 +223,16 @@ void Win32Backend::destroy_window(WindowHandle window) {
   forms_.erase(hwnd(window));
 }
 
-Win32Backend::FormWindow& Win32Backend::form_of(HWND window) { return *forms_.at(window); }
+Win32Backend::FormWindow* Win32Backend::form_of(HWND window) {
+  const auto it = forms_.find(window);
+  return it == forms_.end() ? nullptr : it->second.get();
+}
 
 bool Win32Backend::hidden(HWND window) { return !IsWindowVisible(window) && !IsIconic(window) && !IsZoomed(window); }
 
 void Win32Backend::place(HWND window) {
-  const std::optional<Rect> frame = form_of(window).changes.take_move();
+  FormWindow* form = form_of(window);
+  const std::optional<Rect> frame = form != nullptr ? form->changes.take_move() : std::nullopt;
   if (!frame) return;
   SetWindowPos(window, nullptr, frame->left, frame->top, frame->width(), frame->height(),
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -236,7 +240,9 @@ void Win32Backend::place(HWND window) {
 
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
-  const WindowChanges::StyleCalls calls = form_of(w).changes.style(style, hidden(w));
+  FormWindow* form = form_of(w);
+  const WindowChanges::StyleCalls calls =
+      form != nullptr ? form->changes.style(style, hidden(w)) : WindowChanges::StyleCalls{true, true};
   if (calls.frame) {
     // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
     const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
@@ -257,7 +263,7 @@ void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) 
                      static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)));
   const Rect target{position.x, position.y, position.x + frame.right - frame.left,
                     position.y + frame.bottom - frame.top};
-  if (!form_of(w).changes.move(target, hidden(w))) return;
+  if (FormWindow* form = form_of(w); form != nullptr && !form->changes.move(target, hidden(w))) return;
   place(w);
   SetWindowPos(w, nullptr, target.left, target.top, target.width(), target.height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }

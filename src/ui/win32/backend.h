@@ -144,7 +144,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
     WindowSink* sink = nullptr;  // not owned
     WindowChanges changes;
   };
-  FormWindow& form_of(HWND window);
+  FormWindow* form_of(HWND window);  // null for a window that is not one of the forms'
   // The window is hidden, neither minimized nor maximized: its changes may wait.
   static bool hidden(HWND window);
   // Makes the move a hidden form's window was still to make, if any.
