@@ -340,9 +340,8 @@ void Win32Backend::rethrow_pending() {
 
 // Keyboard navigation between the child controls of a form goes through the system's dialog
 // manager, which does what DialogKeys says; keys aimed at a form itself reach its window procedure
-// unchanged. Neither a form's own
-// messages nor the timer window's (one each tick) are for a child, so only other windows' roots
-// are looked up.
+// unchanged. Neither a form's own messages nor the timer window's (one each tick) are for a child,
+// so only other windows' roots are looked up.
 void Win32Backend::dispatch(MSG& message) {
   const bool maybe_child =
       message.hwnd != nullptr && message.hwnd != timer_window_ && forms_.find(message.hwnd) == forms_.end();
