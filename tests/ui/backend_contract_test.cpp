@@ -132,3 +132,58 @@ TEST(BackendContract, the_window_that_had_the_capture_hears_it_lost_during_the_c
 }
 
 }  // namespace
+
+namespace {
+
+class NoChildSink final : public ui::ChildSink {
+ public:
+  void scroll_event(ui::ScrollCode, int) override {}
+  void selection_change_event(int) override {}
+};
+
+TEST(BackendContract, keys_reach_the_window_only_while_it_has_the_focus_itself) {
+  Desk desk;
+  NoChildSink child_sink;
+  ui::ControlServices& controls = desk.desktop.controls();
+  const ui::Handle child = controls.create_child(desk.first, ui::ChildKind::scroll_bar, child_sink);
+  controls.set_tab_stop(child, true);
+  controls.set_child_visible(child, true);
+  desk.desktop.key_down('A');
+  desk.windows.pump();
+  EXPECT_EQ(desk.first_sink.take(), (Events{})) << "a hidden window has no focus";
+
+  desk.windows.show(desk.first, ui::WindowState::normal);
+  desk.first_sink.take();
+  desk.desktop.key_down('A');
+  desk.windows.pump();
+  EXPECT_EQ(desk.first_sink.take(), (Events{"key 65", "paint"}))
+      << "the window itself has the focus; input before paint";
+
+  controls.set_focus(child);
+  for (int key : {int{'A'}, ui::kVkTab, ui::kVkReturn, ui::kVkEscape}) desk.desktop.key_down(key);
+  desk.windows.pump();
+  EXPECT_EQ(desk.first_sink.take(), (Events{})) << "the child and the dialog manager take every key";
+}
+
+TEST(BackendContract, paints_and_ticks_come_from_the_loop_only) {
+  Desk desk;
+  class Ticks final : public ui::TimerSink {
+   public:
+    int count = 0;
+    void timer_event() override { ++count; }
+  } ticks;
+  desk.windows.show(desk.first, ui::WindowState::normal);
+  desk.windows.invalidate(desk.first, {0, 0, 10, 10});
+  const ui::Handle timer = desk.windows.start_timer(10, ticks);
+  desk.desktop.system().sleep(50);
+  EXPECT_EQ(desk.first_sink.take(), (Events{"move 0,0 100x100", "focus in"})) << "no paint during a call";
+  EXPECT_EQ(ticks.count, 0) << "no tick during a call";
+  desk.windows.invalidate(desk.second, {0, 0, 10, 10});
+  desk.windows.pump();
+  EXPECT_EQ(desk.first_sink.take(), (Events{"paint"}));
+  EXPECT_EQ(desk.second_sink.take(), (Events{})) << "a hidden window is not painted";
+  EXPECT_EQ(ticks.count, 1);
+  desk.windows.stop_timer(timer);
+}
+
+}  // namespace
