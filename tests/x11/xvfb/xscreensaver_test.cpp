@@ -121,11 +121,12 @@ TEST(HackUnderXScreenSaver, activate_shows_the_flag_on_the_screen_and_deactivate
 
   EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, {252, 204, 1, 550, 340}, 4))
       << daemon.error_output();
-  EXPECT_GE(shared_memory_segments_of(pid), 1);
+  const std::vector<int> segments = attached_segments(pid);
+  EXPECT_GE(segments.size(), 1u);
 
   ASSERT_EQ(run(user, server, {"xscreensaver-command", "-deactivate"}), 0);
   EXPECT_TRUE(eventually([&] { return processes_of(hack).empty(); })) << "the hack did not end";
-  EXPECT_EQ(shared_memory_segments_of(pid), 0) << "shared memory left behind";
+  EXPECT_EQ(existing_segments(segments), std::vector<int>{}) << "shared memory left behind";
 
   run(user, server, {"xscreensaver-command", "-exit"});
   EXPECT_TRUE(daemon.wait_for_exit(20s).has_value());
