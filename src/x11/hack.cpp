@@ -436,10 +436,12 @@ class WindowImage {
     if (segment_ && LastKnownRequestProcessed(connection_.display()) < last_put_) XSync(connection_.display(), False);
   }
 
-  // The pixels of `part` of the image as they are now onto the drawable, the image's top-left
-  // corner at (x, y).
-  void put(Drawable drawable, GC gc, const Box& part, int x, int y) {
+  // The pixels of the image's rows that `rows` reaches, as they are now, onto the drawable, the
+  // image's top-left corner at (x, y).
+  void put(Drawable drawable, GC gc, const Box& rows, int x, int y) {
     Display* display = connection_.display();
+    // Whole rows: the server puts those from the segment without a copy of its own.
+    const Box part{0, rows.top, image_->width, rows.height};
     const auto width = static_cast<unsigned>(part.width);
     const auto height = static_cast<unsigned>(part.height);
     if (segment_) {

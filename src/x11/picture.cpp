@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "render/flag.h"
 #include "ui/bitmap.h"
@@ -169,20 +170,50 @@ void store(std::uint8_t* destination, std::uint32_t value) {
 struct Canvas {
   ImageMemory image;
   int scale;
+
+  // The first image byte of frame pixel (x, y).
+  std::uint8_t* at(int x, int y, int bytes_per_pixel) const {
+    return image.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(scale) * image.stride +
+           static_cast<std::size_t>(x) * static_cast<std::size_t>(scale * bytes_per_pixel);
+  }
 };
 
-// The square of image pixels of the 2 x 2 dot at frame pixel (x, y), changed pixel by pixel.
+// The general path: the square of image pixels of the 2 x 2 dot at frame pixel (x, y), each pixel
+// read, changed and written, so that dots that meet combine as the renderer's do.
 template <int bytes_per_pixel, bool most_significant_first>
 void change_dot(const Canvas& canvas, int x, int y, PixelChange change) {
   const int side = 2 * canvas.scale;
-  std::uint8_t* row = canvas.image.pixels +
-                      static_cast<std::size_t>(y) * static_cast<std::size_t>(canvas.scale) * canvas.image.stride +
-                      static_cast<std::size_t>(x) * static_cast<std::size_t>(canvas.scale * bytes_per_pixel);
+  std::uint8_t* row = canvas.at(x, y, bytes_per_pixel);
   for (int line = 0; line < side; ++line, row += canvas.image.stride) {
     std::uint8_t* pixel = row;
     for (int column = 0; column < side; ++column, pixel += bytes_per_pixel) {
       store<bytes_per_pixel, most_significant_first>(
           pixel, (load<bytes_per_pixel, most_significant_first>(pixel) & change.keep) | change.set);
+    }
+  }
+}
+
+// The same square all of one value, written without reading the image.
+template <int bytes_per_pixel, bool most_significant_first>
+void fill_dot(const Canvas& canvas, int x, int y, std::uint32_t value) {
+  const int side = 2 * canvas.scale;
+  std::uint8_t* row = canvas.at(x, y, bytes_per_pixel);
+  if constexpr (bytes_per_pixel == 4) {
+    // Two pixels a store.
+    std::uint8_t pair_bytes[8];
+    store<4, most_significant_first>(pair_bytes, value);
+    store<4, most_significant_first>(pair_bytes + 4, value);
+    std::uint64_t pair = 0;
+    std::memcpy(&pair, pair_bytes, sizeof pair);
+    for (int line = 0; line < side; ++line, row += canvas.image.stride) {
+      for (int column = 0; column < canvas.scale; ++column) std::memcpy(row + 8 * column, &pair, sizeof pair);
+    }
+    return;
+  }
+  for (int line = 0; line < side; ++line, row += canvas.image.stride) {
+    std::uint8_t* pixel = row;
+    for (int column = 0; column < side; ++column, pixel += bytes_per_pixel) {
+      store<bytes_per_pixel, most_significant_first>(pixel, value);
     }
   }
 }
@@ -197,18 +228,32 @@ void fill_black(const Canvas& canvas, std::uint32_t black, int width, int height
   }
 }
 
-// Calls `paint` with the painting functions of the layout's pixels.
+// Calls `paint` with the pixel format of the layout as template arguments: bytes a pixel and
+// whether the most significant byte comes first.
 template <class Paint>
-void with_pixel_functions(const PixelLayout& pixels, Paint&& paint) {
+void with_pixel_format(const PixelLayout& pixels, Paint&& paint) {
   if (pixels.bytes_per_pixel == 4 && !pixels.most_significant_byte_first) {
-    paint(change_dot<4, false>, fill_black<4, false>);
+    paint(std::integral_constant<int, 4>{}, std::false_type{});
   } else if (pixels.bytes_per_pixel == 4) {
-    paint(change_dot<4, true>, fill_black<4, true>);
+    paint(std::integral_constant<int, 4>{}, std::true_type{});
   } else if (!pixels.most_significant_byte_first) {
-    paint(change_dot<3, false>, fill_black<3, false>);
+    paint(std::integral_constant<int, 3>{}, std::false_type{});
   } else {
-    paint(change_dot<3, true>, fill_black<3, true>);
+    paint(std::integral_constant<int, 3>{}, std::true_type{});
   }
+}
+
+// Orders `dots` by their row, keeping their order within a row, and makes `rows` the index of the
+// first dot of each row (kFrameHeight + 1 entries: row y's dots are rows[y] to rows[y + 1] - 1).
+template <class Dot>
+void sort_by_row(std::vector<Dot>& dots, std::vector<std::uint32_t>& rows) {
+  rows.assign(kFrameHeight + 1, 0);
+  for (const Dot& dot : dots) ++rows[static_cast<std::size_t>(dot.y) + 1];
+  for (std::size_t y = 1; y < rows.size(); ++y) rows[y] += rows[y - 1];
+  std::vector<std::uint32_t> next(rows.begin(), rows.end() - 1);
+  std::vector<Dot> sorted(dots.size());
+  for (const Dot& dot : dots) sorted[next[dot.y]++] = dot;
+  dots.swap(sorted);
 }
 
 render::Mode mode_of(Picture picture) {
@@ -232,9 +277,12 @@ void FlagPainter::use_image(ImageMemory image, int scale) {
   image_ = image;
   scale_ = scale;
   last_dots_.clear();
+  last_rows_.clear();
   const int width = (picture_ == Picture::stage ? kFrameWidth : kPreviewWidth) * scale;
   const int height = (picture_ == Picture::stage ? kFrameHeight : kPreviewHeight) * scale;
-  with_pixel_functions(pixels_, [&](auto, auto fill) { fill(Canvas{image_, scale_}, pixels_.black(), width, height); });
+  with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
+    fill_black<bytes(), most_significant_first()>(Canvas{image_, scale_}, pixels_.black(), width, height);
+  });
 }
 
 void FlagPainter::paint_next_frame() {
@@ -243,18 +291,56 @@ void FlagPainter::paint_next_frame() {
   for (int rule = 0; rule < kRules; ++rule) {
     changes[static_cast<std::size_t>(rule)] = change_for(pixels_, static_cast<render::ChannelRule>(rule));
   }
-  const PixelChange erase{0, pixels_.black()};
   const Canvas canvas{image_, scale_};
   const render::Mode mode = mode_of(picture_);
-  with_pixel_functions(pixels_, [&](auto change_dot, auto) {
-    for (const DotPlace dot : last_dots_) change_dot(canvas, dot.x, dot.y, erase);
-    last_dots_.clear();
-    render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
-      const render::DotOrigin origin = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
-      change_dot(canvas, origin.x, origin.y, changes[static_cast<std::size_t>(cell.rule)]);
-      last_dots_.push_back({static_cast<std::uint16_t>(origin.x), static_cast<std::uint16_t>(origin.y)});
-    });
+  next_dots_.clear();
+  render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
+    const render::DotOrigin origin = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
+    next_dots_.push_back({static_cast<std::uint16_t>(origin.x), static_cast<std::uint16_t>(origin.y), cell.rule});
   });
+  if (picture_ == Picture::stage) {
+    sort_by_row(next_dots_, next_rows_);
+  } else {
+    next_rows_.clear();
+  }
+  with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
+    constexpr int kBytes = decltype(bytes)::value;
+    constexpr bool kMostSignificantFirst = decltype(most_significant_first)::value;
+    const std::uint32_t black = pixels_.black();
+    if (picture_ == Picture::stage && !last_rows_.empty()) {
+      // The fast path. No two dots of a stage frame meet, so each is drawn on black and its colour
+      // is written without reading the image. The dots go in the order of their rows, so that the
+      // image's lines (which the server reads too) are reached one after another: the last frame's
+      // dots one row ahead of this frame's, so that none is erased over a new one.
+      std::array<std::uint32_t, kRules> colours{};
+      for (std::size_t rule = 0; rule < colours.size(); ++rule)
+        colours[rule] = (black & changes[rule].keep) | changes[rule].set;
+      const auto erase_row = [&](int y) {
+        for (std::uint32_t index = last_rows_[static_cast<std::size_t>(y)];
+             index < last_rows_[static_cast<std::size_t>(y) + 1]; ++index) {
+          fill_dot<kBytes, kMostSignificantFirst>(canvas, last_dots_[index].x, y, black);
+        }
+      };
+      erase_row(0);
+      for (int y = 0; y < kFrameHeight; ++y) {
+        if (y + 1 < kFrameHeight) erase_row(y + 1);
+        for (std::uint32_t index = next_rows_[static_cast<std::size_t>(y)];
+             index < next_rows_[static_cast<std::size_t>(y) + 1]; ++index) {
+          const DotPlace& dot = next_dots_[index];
+          fill_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, y, colours[static_cast<std::size_t>(dot.rule)]);
+        }
+      }
+    } else {
+      // The general path: the last dots erased, then this frame's in the renderer's order.
+      for (const DotPlace& dot : last_dots_)
+        change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, {0, black});
+      for (const DotPlace& dot : next_dots_) {
+        change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, changes[static_cast<std::size_t>(dot.rule)]);
+      }
+    }
+  });
+  last_dots_.swap(next_dots_);
+  last_rows_.swap(next_rows_);
 }
 
 }  // namespace x11

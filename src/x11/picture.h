@@ -130,6 +130,7 @@ class FlagPainter {
   struct DotPlace {
     std::uint16_t x;
     std::uint16_t y;
+    render::ChannelRule rule;
   };
 
   FlagStyle style_;
@@ -138,7 +139,12 @@ class FlagPainter {
   render::WaveState wave_;
   ImageMemory image_;
   int scale_ = 1;
-  std::vector<DotPlace> last_dots_;  // where the image holds dots, in frame pixels
+  // Where the image holds dots, in frame pixels: on the stage in the order of their rows, with the
+  // index of each row's first dot in last_rows_; in the preview in drawing order.
+  std::vector<DotPlace> last_dots_;
+  std::vector<std::uint32_t> last_rows_;
+  std::vector<DotPlace> next_dots_;
+  std::vector<std::uint32_t> next_rows_;
 };
 
 }  // namespace x11
