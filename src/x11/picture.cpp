@@ -178,6 +178,24 @@ struct Canvas {
   }
 };
 
+// The server reads the image whole after every frame, so the cache lines of the dots it holds are
+// the server's more than this process's: a store that goes around the caches (where the machine
+// has one) does not wait to take each scattered line back. Their order with the put that follows
+// is kept by finish_stores_around_the_caches.
+inline void store_around_the_caches(std::uint8_t* destination, std::uint64_t value) {
+#if defined(__x86_64__)
+  __builtin_ia32_movnti64(reinterpret_cast<long long*>(destination), static_cast<long long>(value));
+#else
+  std::memcpy(destination, &value, sizeof value);
+#endif
+}
+
+inline void finish_stores_around_the_caches() {
+#if defined(__x86_64__)
+  __builtin_ia32_sfence();
+#endif
+}
+
 // The general path: the square of image pixels of the 2 x 2 dot at frame pixel (x, y), each pixel
 // read, changed and written, so that dots that meet combine as the renderer's do.
 template <int bytes_per_pixel, bool most_significant_first>
@@ -206,7 +224,7 @@ void fill_dot(const Canvas& canvas, int x, int y, std::uint32_t value) {
     std::uint64_t pair = 0;
     std::memcpy(&pair, pair_bytes, sizeof pair);
     for (int line = 0; line < side; ++line, row += canvas.image.stride) {
-      for (int column = 0; column < canvas.scale; ++column) std::memcpy(row + 8 * column, &pair, sizeof pair);
+      for (int column = 0; column < canvas.scale; ++column) store_around_the_caches(row + 8 * column, pair);
     }
     return;
   }
@@ -339,6 +357,7 @@ void FlagPainter::paint_next_frame() {
       }
     }
   });
+  finish_stores_around_the_caches();
   last_dots_.swap(next_dots_);
   last_rows_.swap(next_rows_);
 }
