@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
   XImage* image =
       XShmCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
                       ZPixmap, nullptr, &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
-  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height),
-                         IPC_CREAT | 0600);
+  segment.shmid =
+      shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height),
+             IPC_CREAT | 0600);
   segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
   segment.readOnly = False;
   XShmAttach(display, &segment);
@@ -62,8 +63,8 @@ int main(int argc, char** argv) {
   timespec next{};
   clock_gettime(CLOCK_MONOTONIC, &next);
   for (;;) {
-    XShmPutImage(display, root, gc, image, 0, 0, left, top, static_cast<unsigned>(width),
-                 static_cast<unsigned>(height), False);
+    XShmPutImage(display, root, gc, image, 0, 0, left, top, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                 False);
     XFlush(display);
     next.tv_nsec += interval_ms * 1'000'000;
     while (next.tv_nsec >= 1'000'000'000) {
