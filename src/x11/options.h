@@ -9,9 +9,11 @@
 #include <string_view>
 #include <variant>
 
-#include "x11/flag_frames.h"
+#include "render/flag_style.h"
 
 namespace x11 {
+
+using render::FlagStyle;
 
 // Where the flag is drawn.
 enum class Target : std::uint8_t {
