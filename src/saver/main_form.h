@@ -33,6 +33,7 @@ class MainForm : public ui::Form {
  private:
   // The start-up sequence. An error that escapes one of its unguarded steps ends the program.
   void start_up();
+  void load_window_position();
   // Settles the run mode; config mode shows the dialog's controls.
   void settle_run_mode();
   // The full-screen saver: the form black over the whole screen, then the desktop taken over. A

@@ -34,10 +34,9 @@ void design_button(controls::RingButton& button, ui::Form& form, int left, const
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(ui::Form& form, SettingsStore& store, ui::Timer& tick_timer)
+SettingsDialog::SettingsDialog(ui::Form& form, SettingsStore& store)
     : form_(form),
       store_(store),
-      tick_timer_(tick_timer),
       speed_bar_(form.application(), &form),
       speed_label_(form.application(), &form),
       style_list_(form.application(), &form),
@@ -91,25 +90,27 @@ void SettingsDialog::design_controls() {
   close_button_.on_click = [this](ui::Component*) { on_close_clicked(); };
 }
 
-void SettingsDialog::set_style_entries(std::string_view entries) { style_list_.set_filter(std::string(entries)); }
+void SettingsDialog::list_styles(render::FlagStyle stored) {
+  style_list_.set_filter(std::string(style_entries_for(stored)));
+}
+
+void SettingsDialog::show_style_list_hint() { style_list_.set_hint(style_hint(style_list_.mask())); }
 
 // The speed bar stands at 1 until here, so setting it from any other interval runs its change
 // handler.
-void SettingsDialog::start_up() {
-  style_list_.set_hint(style_hint(style_list_.mask()));
-  tick_timer_.set_enabled(true);
-  speed_bar_.set_position(static_cast<int>(tick_timer_.interval()));
-  speed_label_.set_caption(speed_text(static_cast<int>(tick_timer_.interval())));
+void SettingsDialog::show_interval(unsigned interval) {
+  speed_bar_.set_position(static_cast<int>(interval));
+  speed_label_.set_caption(speed_text(static_cast<int>(interval)));
 }
 
-void SettingsDialog::show() {
+void SettingsDialog::show_speed_and_buttons() {
   speed_bar_.set_visible(true);
   speed_label_.set_visible(true);
   ok_button_.set_visible(true);
   close_button_.set_visible(true);
-  tick_timer_.set_enabled(false);
-  style_list_.set_visible(true);
 }
+
+void SettingsDialog::show_style_list() { style_list_.set_visible(true); }
 
 void SettingsDialog::set_speed_bar_hint() { speed_bar_.set_hint(speed_text(speed_bar_.position())); }
 
@@ -117,13 +118,13 @@ void SettingsDialog::on_speed_bar_scrolled(int position) { speed_label_.set_capt
 
 void SettingsDialog::on_speed_bar_changed() { set_speed_bar_hint(); }
 
-void SettingsDialog::on_style_list_clicked() { style_list_.set_hint(style_hint(style_list_.mask())); }
+void SettingsDialog::on_style_list_clicked() { show_style_list_hint(); }
 
 // A failed write is reported once the user has dismissed the message, and the dialog closes all
 // the same; a speed written before a failing style stays written.
 void SettingsDialog::on_ok_clicked() {
   try {
-    save_speed_and_style(store_, speed_bar_.position(), style_list_.mask());
+    store_.save_speed_and_style(speed_bar_.position(), style_list_.mask());
   } catch (const std::exception&) {
     form_.application().show_error(kRegistryErrorMessage);
   }

@@ -8,19 +8,15 @@
 // text and writes fail.
 #pragma once
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "render/flag_style.h"
 #include "ui/backend_registry.h"
 #include "ui/registry.h"
-
-namespace ui {
-class Form;
-class Timer;
-}  // namespace ui
+#include "ui/screen.h"
 
 namespace settings {
 
@@ -49,23 +45,35 @@ unsigned interval_from_text(std::string_view text);
 // Red-Green for exactly "Red-Green" (letter case counts), White-Red-White for every other text,
 // the empty one too.
 render::FlagStyle style_from_name(std::string_view name);
-// The style list's entries with the style of `name` first.
-std::string_view style_entries_for_name(std::string_view name);
+// The style list's entries with `first` first.
+std::string_view style_entries_for(render::FlagStyle first);
 
 // --- The accesses ---
 
+// Loads return the values and saves take them; the caller puts them where they are used. Each
+// load and each save is one access, but save_speed_and_style, which is two.
 class SettingsStore {
  public:
   explicit SettingsStore(ui::RegistryServices& registry) : registry_(registry) {}
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // One access that reads the value `name`: its text, or the empty text.
+  // The stored edge where the screen, asked after the read, accepts it. A value of a non-text type
+  // raises ui::Error.
+  std::optional<int> load_left_edge(const ui::Screen& screen);
+  std::optional<int> load_top_edge(const ui::Screen& screen);
+  unsigned load_tick_interval();
+  render::FlagStyle load_style();
+
+  void save_left_edge(int left);
+  void save_top_edge(int top);
+  // The interval and then the style's name: when the second write fails, the first stays written.
+  void save_speed_and_style(int interval, std::string_view style_name);
+
+  // A failing read or write raises ui::Error.
   std::string read_value(std::string_view name);
-  // One access that writes `text` as the value `name`; raises ui::Error when it cannot be set.
   void write_value(std::string_view name, std::string_view text);
 
-  // Whether an access is in progress (its accessor exists).
   bool access_in_progress() const { return accessor_ != nullptr; }
 
  private:
@@ -75,25 +83,5 @@ class SettingsStore {
   // The accessor of the access in progress; empty between accesses.
   std::unique_ptr<ui::Registry> accessor_;
 };
-
-// --- The four operations, over the places the values go to ---
-
-// Moves `form` to the stored left and top edges where the screen accepts them. A position value of
-// a non-text type raises ui::Error.
-void load_window_position(SettingsStore& store, ui::Form& form);
-
-// Sets the timer's interval from the stored speed, then reads the style: the style list gets its
-// entries with the stored style first, and the style to draw is returned. Raises ui::Error when a
-// value cannot be read; what was set before then has no further use.
-render::FlagStyle load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
-                                       const std::function<void(std::string_view entries)>& set_style_entries);
-
-// Writes the form's left edge, runs `between` (the shutdown frees the frame there), writes its top
-// edge. A failing write raises ui::Error and skips what follows it.
-void save_window_position(SettingsStore& store, const ui::Form& form, const std::function<void()>& between);
-
-// Writes the speed bar's position (the interval) and the selected style name, as two accesses:
-// when the second fails, the first stays written.
-void save_speed_and_style(SettingsStore& store, int position, std::string_view style_name);
 
 }  // namespace settings
