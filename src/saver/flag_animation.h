@@ -13,9 +13,6 @@
 
 namespace saver {
 
-// Where the frame's top-left corner lies on the full-screen form.
-inline constexpr ui::Point kFrameOrigin{140, 120};
-
 class FlagAnimation {
  public:
   // The timer belongs to `form`, which the frames are drawn on.

@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 
+#include "render/stage.h"
 #include "settings/defaults.h"
 #include "ui/screen.h"
 
@@ -128,8 +129,8 @@ void ScreenTakeover::show_cursor() {
 // A screen 800 pixels wide keeps its mode, whatever its height and depth.
 void ScreenTakeover::enter_saver_display_mode() {
   try {
-    if (ui::Screen(application_.backend()).width() != kSaverScreenWidth) {
-      set_display_mode(application_.backend().system(), kSaverScreenWidth, kSaverScreenHeight, kSaverScreenBits);
+    if (ui::Screen(application_.backend()).width() != render::kStageWidth) {
+      set_display_mode(application_.backend().system(), render::kStageWidth, render::kStageHeight, kSaverScreenBits);
     }
   } catch (const std::exception&) {
     application_.show_error(settings::kDisplayErrorMessage);

@@ -13,9 +13,7 @@
 
 namespace saver {
 
-// The display mode the saver runs in where the system accepts it.
-inline constexpr int kSaverScreenWidth = 800;
-inline constexpr int kSaverScreenHeight = 600;
+// The display mode the saver runs in where the system accepts it: the stage, at 24 bits.
 inline constexpr int kSaverScreenBits = 24;
 
 // Tests the mode first; only a mode the system accepts is applied (temporarily, full-screen).

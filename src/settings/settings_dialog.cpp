@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "render/stage.h"
 #include "settings/defaults.h"
 #include "ui/application.h"
 #include "ui/convert.h"
@@ -13,7 +14,9 @@ namespace {
 
 // The speed the dialog shows for a tick interval: 1 ms is the fastest, 100, and 100 ms the
 // slowest, 1.
-std::string speed_text(int interval) { return "Speed - " + ui::decimal_text(kSlowestTickInterval + 1 - interval); }
+std::string speed_text(int interval) {
+  return "Speed - " + ui::decimal_text(render::kSlowestTickInterval + 1 - interval);
+}
 
 std::string style_hint(const std::string& style_name) { return "type - '" + style_name + "'"; }
 
@@ -61,8 +64,8 @@ void SettingsDialog::design_controls() {
   speed_bar_.set_visible(false);
   speed_bar_.set_parent(&form_);
   speed_bar_.set_bounds(8, 8, 153, 16);
-  speed_bar_.set_minimum(kFastestTickInterval);
-  speed_bar_.set_maximum(kSlowestTickInterval);
+  speed_bar_.set_minimum(render::kFastestTickInterval);
+  speed_bar_.set_maximum(render::kSlowestTickInterval);
   speed_bar_.set_position(1);
   speed_bar_.set_small_change(1);
   speed_bar_.set_large_change(10);

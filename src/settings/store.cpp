@@ -1,5 +1,6 @@
 #include "settings/store.h"
 
+#include "render/stage.h"
 #include "settings/defaults.h"
 #include "ui/convert.h"
 
@@ -10,10 +11,12 @@ int edge_from_text(std::string_view text) { return ui::parse_integer_or(text, kD
 bool edge_accepted(int edge, int screen_extent) { return edge > 0 && edge < screen_extent; }
 
 unsigned interval_from_text(std::string_view text) {
-  if (text.empty()) return kDefaultTickInterval;
-  const int value = ui::parse_integer_or(text, static_cast<int>(kDefaultTickInterval));
-  if (value >= kFastestTickInterval && value <= kSlowestTickInterval) return static_cast<unsigned>(value);
-  return kDefaultTickInterval;
+  if (text.empty()) return render::kDefaultTickInterval;
+  const int value = ui::parse_integer_or(text, render::kDefaultTickInterval);
+  if (value >= render::kFastestTickInterval && value <= render::kSlowestTickInterval) {
+    return static_cast<unsigned>(value);
+  }
+  return render::kDefaultTickInterval;
 }
 
 render::FlagStyle style_from_name(std::string_view name) {

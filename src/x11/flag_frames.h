@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "render/flag_style.h"
+#include "render/stage.h"
 
 namespace x11 {
 
@@ -22,10 +23,10 @@ inline constexpr int kFrameHeight = 340;
 inline constexpr int kFrameBytesPerPixel = 3;
 
 // The stage of the Windows saver: an 800 x 600 screen, black, the frame's top-left at (140, 120).
-inline constexpr int kStageWidth = 800;
-inline constexpr int kStageHeight = 600;
-inline constexpr int kFrameLeftOnStage = 140;
-inline constexpr int kFrameTopOnStage = 120;
+inline constexpr int kStageWidth = render::kStageWidth;
+inline constexpr int kStageHeight = render::kStageHeight;
+inline constexpr int kFrameLeftOnStage = render::kFrameLeftOnStage;
+inline constexpr int kFrameTopOnStage = render::kFrameTopOnStage;
 
 // The part of the frame that the preview draws in: its top-left 152 x 112 pixels.
 inline constexpr int kPreviewWidth = 152;
