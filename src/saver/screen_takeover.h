@@ -2,14 +2,11 @@
 // mouse cursor, the taskbar, and the covers of the monitors other than the primary.
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <utility>
-#include <vector>
 
 #include "saver/command_line.h"
+#include "saver/monitor_covers.h"
 #include "ui/application.h"
-#include "ui/form.h"
 
 namespace saver {
 
@@ -22,18 +19,10 @@ bool set_display_mode(ui::SystemServices& system, int width, int height, int bit
 // Returns to the mode stored in the system settings; the system's result code.
 long restore_display_mode(ui::SystemServices& system);
 
-// Where input on a cover goes: to the same rules as input on the form. Pointer positions are in
-// screen coordinates, which are the full-screen form's client coordinates too.
-struct CoverInput {
-  std::function<void()> key_down;
-  std::function<void()> mouse_down;
-  std::function<void(ui::Point screen)> mouse_move;
-};
-
 class ScreenTakeover {
  public:
   explicit ScreenTakeover(ui::Application& application, CoverInput cover_input = {})
-      : application_(application), cover_input_(std::move(cover_input)) {}
+      : application_(application), covers_(application, std::move(cover_input)) {}
   ~ScreenTakeover();
   ScreenTakeover(const ScreenTakeover&) = delete;
   ScreenTakeover& operator=(const ScreenTakeover&) = delete;
@@ -46,11 +35,8 @@ class ScreenTakeover {
   // box is up, so that a mouse user can find the box's button.
   void take_over(SaverSwitch saver_switch);
 
-  // The display changed: while the monitors are covered, the covers follow the monitors as they
-  // are now (one for each monitor added, none left on one removed). Before the covers are placed
-  // and after they are gone nothing happens, so the saver's own mode switch and its restore,
-  // which the system reports too, change nothing.
-  void display_changed();
+  // The display changed: the covers follow the monitors.
+  void display_changed() { covers_.display_changed(); }
 
   // At shutdown: the cursor shown again if it was hidden, so that its display count ends where
   // the program found it; the covers gone; in saver mode the display returns to its stored mode
@@ -63,19 +49,10 @@ class ScreenTakeover {
   void hide_cursor();
   void show_cursor();
   void show_taskbar(int command);
-  void cover_other_monitors();
-  void place_covers(const std::vector<ui::Monitor>& monitors);
-  std::unique_ptr<ui::Form> make_cover();
-  void remove_covers();
 
   ui::Application& application_;  // not owned
-  CoverInput cover_input_;
+  MonitorCovers covers_;
   bool cursor_hidden_ = false;
-  // Black, borderless, stay-on-top windows of the program, one on each monitor but the primary;
-  // not adopted by the application, so none of them is ever its main form.
-  std::vector<std::unique_ptr<ui::Form>> covers_;
-  // From the covers' first placement until they go: the time in which display changes count.
-  bool covering_ = false;
 };
 
 }  // namespace saver
