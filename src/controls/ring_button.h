@@ -45,10 +45,11 @@
 
 namespace controls {
 
-// The colours a ring button starts with.
+// What a ring button starts with.
 inline constexpr ui::Color kRestingRingColor = 0xF0CAA6;
 inline constexpr ui::Color kHoverRingColor = 0x50C0FA;
 inline constexpr ui::Color kPressedFaceColor = 0xDAE1E2;
+inline constexpr int kDefaultShadowDarkeningPercent = 25;
 
 class RingButton : public ui::GraphicControl {
  public:
@@ -115,7 +116,7 @@ class RingButton : public ui::GraphicControl {
   ui::Color pressed_face_color_ = kPressedFaceColor;
   ui::Color face_color_ = ui::kButtonFace;
   std::unique_ptr<ui::Timer> hover_check_timer_;
-  int shadow_darkening_percent_ = 25;
+  int shadow_darkening_percent_ = kDefaultShadowDarkeningPercent;
   bool shadow_on_hover_ = true;
 };
 

@@ -97,7 +97,7 @@ void SettingsDialog::list_styles(render::FlagStyle stored) {
   style_list_.set_filter(std::string(style_entries_for(stored)));
 }
 
-void SettingsDialog::show_style_list_hint() { style_list_.set_hint(style_hint(style_list_.mask())); }
+void SettingsDialog::show_style_list_hint() { style_list_.set_hint(style_hint(style_list_.selected_value())); }
 
 // The speed bar stands at 1 until here, so setting it from any other interval runs its change
 // handler.
@@ -127,7 +127,7 @@ void SettingsDialog::on_style_list_clicked() { show_style_list_hint(); }
 // the same; a speed written before a failing style stays written.
 void SettingsDialog::on_ok_clicked() {
   try {
-    store_.save_speed_and_style(speed_bar_.position(), style_list_.mask());
+    store_.save_speed_and_style(speed_bar_.position(), style_list_.selected_value());
   } catch (const std::exception&) {
     form_.application().show_error(kRegistryErrorMessage);
   }

@@ -27,8 +27,6 @@ class Application final : private IdleSink {
   Backend& backend() const { return backend_; }
   const std::string& title() const { return title_; }
 
-  void initialize() {}
-
   // Creates a form and runs its on_create. The first form created is the main form. When on_create
   // fails, the error is shown and the process ends (EndProcess is thrown); the form stays with the
   // application so that destroy_forms() runs its on_destroy.
