@@ -68,6 +68,8 @@ void MainForm::load_window_position() {
 
 void MainForm::settle_run_mode() {
   const RunMode mode = run_mode_for(arguments_);
+  // The dialog runs without the animation. The tick stops between the buttons and the style list,
+  // the order of the calls the system sees.
   if (mode.config) {
     dialog_.show_speed_and_buttons();
     animation_.tick_timer().set_enabled(false);

@@ -27,11 +27,10 @@ class MonitorCovers {
   MonitorCovers(const MonitorCovers&) = delete;
   MonitorCovers& operator=(const MonitorCovers&) = delete;
 
-  // Covers every monitor but the primary, and from now on follows display changes.
   void cover();
-  // While covering, the covers follow the monitors as they are now (one for each monitor added,
-  // none left on one removed). Before cover() and after remove() nothing happens, so the saver's
-  // own mode switch and its restore, which the system reports too, change nothing.
+  // The covers follow the monitors as they are now. Before cover() and after remove() nothing
+  // happens, so the saver's own mode switch and its restore, which the system reports too, change
+  // nothing.
   void display_changed();
   void remove();
 

@@ -13,10 +13,9 @@ namespace saver {
 // The display mode the saver runs in where the system accepts it: the stage, at 24 bits.
 inline constexpr int kSaverScreenBits = 24;
 
-// Tests the mode first; only a mode the system accepts is applied (temporarily, full-screen).
-// Whether the mode is set.
+// Only a mode the system accepts in a test is applied, temporarily. Whether the mode is set.
 bool set_display_mode(ui::SystemServices& system, int width, int height, int bits);
-// Returns to the mode stored in the system settings; the system's result code.
+// The system's result code.
 long restore_display_mode(ui::SystemServices& system);
 
 class ScreenTakeover {
@@ -27,20 +26,16 @@ class ScreenTakeover {
   ScreenTakeover(const ScreenTakeover&) = delete;
   ScreenTakeover& operator=(const ScreenTakeover&) = delete;
 
-  // The saver's display mode (unless the screen is 800 pixels wide already), then every monitor
-  // but the primary covered, then the cursor hidden, then for `hides_taskbar` the taskbar hidden.
-  // A display mode the system refuses leaves the display as it is, silently; an error while
-  // switching is shown and ends the program. The covers are placed after the switch, which can
-  // move and resize monitors. While the cursor is hidden, every message box has it shown while the
-  // box is up, so that a mouse user can find the box's button.
+  // The display mode, the covers, the cursor, the taskbar, in that order. A mode the system refuses
+  // leaves the display as it is, silently; an error while switching is shown and ends the program.
+  // The covers come after the switch, which can move and resize monitors. While the cursor is
+  // hidden, it is shown for every message box, so that a mouse user can find the box's button.
   void take_over(SaverSwitch saver_switch);
 
-  // The display changed: the covers follow the monitors.
   void display_changed() { covers_.display_changed(); }
 
-  // At shutdown: the cursor shown again if it was hidden, so that its display count ends where
-  // the program found it; the covers gone; in saver mode the display returns to its stored mode
-  // (an error there is shown); in every mode the taskbar is shown.
+  // The cursor shown again only if it was hidden, so that its display count ends where the
+  // program found it; the display restored in saver mode alone; the taskbar shown in every mode.
   void give_back(bool saver_mode);
 
  private:

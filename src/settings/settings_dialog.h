@@ -21,19 +21,17 @@ class SettingsDialog {
   SettingsDialog(const SettingsDialog&) = delete;
   SettingsDialog& operator=(const SettingsDialog&) = delete;
 
-  // The form itself as the dialog: place, size, border, caption, face and font.
   void design_form();
-  // Places the controls on the form as designed, hidden, and connects their handlers.
+  // Hidden, the handlers connected.
   void design_controls();
-  // The style list's entries, `stored` first and selected.
+  // `stored` first and selected.
   void list_styles(render::FlagStyle stored);
   void show_style_list_hint();
-  // The speed bar and its label at the tick interval.
   void show_interval(unsigned interval);
   // Config mode shows the controls in two steps: the form stops the tick between them.
   void show_speed_and_buttons();
   void show_style_list();
-  // The speed bar's hint from its position, once the run mode is known.
+  // Once the run mode is known.
   void set_speed_bar_hint();
 
   const ui::ScrollBar& speed_bar() const { return speed_bar_; }

@@ -39,7 +39,6 @@ class Application final : private IdleSink {
     return created;
   }
   Form* main_form() const { return main_form_; }
-  // Whether the window is one of this application's forms.
   bool owns_window(WindowHandle window) const;
 
   // Shows the main form and dispatches messages until terminate().
@@ -49,16 +48,15 @@ class Application final : private IdleSink {
   void terminate();
   bool terminated() const;
 
-  // Destroys the forms, the last created first; each one's on_destroy runs first.
+  // The last created first, each one's on_destroy before it goes.
   void destroy_forms();
 
-  // The plain message box: the text with one OK button, captioned with the title.
+  // One OK button, captioned with the title.
   void show_message(std::string_view text);
   // The standard error box for an error that escaped an event handler.
   void show_exception(const std::exception& error);
 
-  // One of the program's own error messages, as show_message shows it; the program then ends with
-  // status 1.
+  // The program then ends with status 1.
   void show_error(std::string_view text) {
     show_message(text);
     mark_failed();
