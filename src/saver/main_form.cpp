@@ -48,6 +48,7 @@ void MainForm::start_up() {
     application().show_error(settings::kRegistryErrorMessage);
     throw ui::EndProcess{};
   }
+  // The tick runs from here in every mode; config mode and the preview stop it again.
   dialog_.show_style_list_hint();
   animation_.tick_timer().set_enabled(true);
   dialog_.show_interval(animation_.tick_timer().interval());
