@@ -39,7 +39,6 @@ class Application final : private IdleSink {
     return created;
   }
   Form* main_form() const { return main_form_; }
-  bool owns_window(WindowHandle window) const;
 
   // Shows the main form and dispatches messages until terminate().
   void run();
