@@ -12,6 +12,7 @@
 
 #include "render/flag_style.h"
 #include "render/frame.h"
+#include "render/stage.h"
 #include "render/wave.h"
 
 namespace x11 {
@@ -27,10 +28,10 @@ inline constexpr int kFrameWidth = render::kFrameWidth;
 inline constexpr int kFrameHeight = render::kFrameHeight;
 
 // The stage of the Windows saver: an 800 x 600 screen, black, the frame's top-left at (140, 120).
-inline constexpr int kStageWidth = 800;
-inline constexpr int kStageHeight = 600;
-inline constexpr int kFrameLeftOnStage = 140;
-inline constexpr int kFrameTopOnStage = 120;
+inline constexpr int kStageWidth = render::kStageWidth;
+inline constexpr int kStageHeight = render::kStageHeight;
+inline constexpr int kFrameLeftOnStage = render::kFrameLeftOnStage;
+inline constexpr int kFrameTopOnStage = render::kFrameTopOnStage;
 
 // The part of the frame that the preview draws in: its top-left 152 x 112 pixels.
 inline constexpr int kPreviewWidth = 152;
