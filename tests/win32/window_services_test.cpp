@@ -237,7 +237,9 @@ TEST_F(BackendTest, a_full_screen_window_shown_maximized_covers_the_whole_screen
   EXPECT_TRUE(above(hwnd(window), foreign.get()));
   EXPECT_EQ(GetForegroundWindow(), hwnd(window));
   EXPECT_EQ(windows().window_at({512, 384}), window);
-  EXPECT_EQ(sink.calls_of("move").back(), "move " + describe(rect_of(frame)));
+  const std::vector<std::string> moves = sink.calls_of("move");
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back(), "move " + describe(rect_of(frame)));
 }
 
 TEST_F(BackendTest, a_window_shown_normally_is_visible_active_and_not_maximized_and_hidden_again_is_not_visible) {
