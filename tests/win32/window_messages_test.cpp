@@ -355,6 +355,23 @@ TEST_F(BackendTest, a_window_that_loses_the_mouse_capture_hears_of_it) {
   ReleaseCapture();
 }
 
+TEST_F(BackendTest, a_window_that_releases_the_mouse_capture_has_it_no_more_and_hears_of_it) {
+  RecordingWindowSink sink;
+  const ui::WindowHandle window = create(framed_style(), sink);
+  windows().set_bounds(window, {100, 100}, {200, 100});
+  windows().show(window, ui::WindowState::normal);
+  pump();
+  windows().set_capture(window);
+  ASSERT_EQ(GetCapture(), hwnd(window));
+  sink.clear();
+
+  windows().release_capture();
+  pump();
+
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"capture_lost"});
+}
+
 // --- Painting ----------------------------------------------------------------------------------
 
 TEST_F(BackendTest, an_invalid_part_is_painted_once_with_that_part_and_is_then_valid) {

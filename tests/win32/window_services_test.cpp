@@ -3,6 +3,8 @@
 // device contexts, the message loop.
 #include "backend_fixture.h"
 
+#include <string_view>
+
 namespace zavirok::win32_contract {
 namespace {
 
@@ -57,7 +59,7 @@ void expect_style(HWND window, const StyleCase& c) {
   EXPECT_EQ(caption_of(window), c.style.caption);
 }
 
-// The first style of `kStyles` that differs from `c` in every property.
+// A style of `kStyles` other than `c`, on the other side of the stay-on-top band.
 const StyleCase& other_than(const StyleCase& c) { return c.topmost ? kStyles[1] : kStyles[3]; }
 
 class WindowStyle : public BackendTest, public ::testing::WithParamInterface<StyleCase> {};
@@ -73,15 +75,19 @@ TEST_P(WindowStyle, a_new_window_has_it_and_is_hidden) {
   EXPECT_EQ(GetParent(hwnd(window)), nullptr);
 }
 
-TEST_P(WindowStyle, set_on_a_hidden_window_replaces_the_one_it_had) {
+TEST_P(WindowStyle, set_on_a_hidden_window_replaces_any_other_it_had) {
   const StyleCase& c = GetParam();
-  RecordingWindowSink sink;
-  const ui::WindowHandle window = create(other_than(c).style, sink);
+  for (const StyleCase& before : kStyles) {
+    if (std::string_view(before.name) == c.name) continue;
+    SCOPED_TRACE(before.name);
+    RecordingWindowSink sink;
+    const ui::WindowHandle window = create(before.style, sink);
 
-  windows().set_style(window, c.style);
+    windows().set_style(window, c.style);
 
-  expect_style(hwnd(window), c);
-  EXPECT_FALSE(IsWindowVisible(hwnd(window)));
+    expect_style(hwnd(window), c);
+    EXPECT_FALSE(IsWindowVisible(hwnd(window)));
+  }
 }
 
 TEST_P(WindowStyle, set_on_a_shown_and_disabled_window_keeps_it_shown_and_disabled) {
@@ -200,6 +206,26 @@ TEST_P(WindowBounds, a_hidden_window_converts_coordinates_by_them_before_it_is_s
 INSTANTIATE_TEST_SUITE_P(Win32Backend, WindowBounds, ::testing::ValuesIn(kBounds),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// A window the system has not shown is placed all the same, at once: whatever waits to be placed
+// is the form library's to hold, so that both backends make the same calls.
+TEST_F(BackendTest, a_hidden_window_is_placed_at_once_and_tells_its_sink) {
+  RecordingWindowSink sink;
+  ui::WindowStyle style = style_of(ui::BorderStyle::single, true, true, false, true, "Hidden");
+  const ui::WindowHandle window = create(style, sink);
+  sink.clear();
+
+  windows().set_bounds(window, {201, 119}, {171, 120});
+
+  RECT frame{};
+  GetWindowRect(hwnd(window), &frame);
+  RECT client{};
+  GetClientRect(hwnd(window), &client);
+  EXPECT_FALSE(IsWindowVisible(hwnd(window)));
+  EXPECT_EQ(describe(ui::Point{frame.left, frame.top}), "(201, 119)");
+  EXPECT_EQ(describe(ui::Point{client.right, client.bottom}), "(171, 120)");
+  EXPECT_EQ(sink.calls_of("move"), std::vector<std::string>{"move " + describe(rect_of(frame))});
+}
+
 // --- Showing, z-order, activation ---------------------------------------------------------------
 
 ui::WindowStyle full_screen_style() {
@@ -248,13 +274,13 @@ TEST_F(BackendTest, a_window_shown_normally_is_visible_active_and_not_maximized_
   windows().set_bounds(window, {201, 119}, {171, 120});
 
   windows().show(window, ui::WindowState::normal);
+  EXPECT_FALSE(GetUpdateRect(hwnd(window), nullptr, FALSE)) << "showing paints at once";
+  EXPECT_FALSE(sink.calls_of("paint").empty());
   pump();
   EXPECT_TRUE(IsWindowVisible(hwnd(window)));
   EXPECT_FALSE(IsZoomed(hwnd(window)));
   EXPECT_EQ(GetForegroundWindow(), hwnd(window));
   EXPECT_EQ(GetActiveWindow(), hwnd(window));
-  EXPECT_FALSE(GetUpdateRect(hwnd(window), nullptr, FALSE)) << "showing paints at once";
-  EXPECT_FALSE(sink.calls_of("paint").empty());
 
   windows().hide(window);
   EXPECT_FALSE(IsWindowVisible(hwnd(window)));
@@ -356,10 +382,10 @@ HWND timer_window_of(ui::Handle timer) {
 }
 
 TEST_F(BackendTest, a_started_timer_ticks_its_own_sink_only) {
-  CountingTimerSink fast;
   CountingTimerSink slow;
-  windows().start_timer(10, fast);
+  CountingTimerSink fast;
   windows().start_timer(60000, slow);
+  windows().start_timer(10, fast);
 
   ASSERT_TRUE(pump_until([&] { return fast.events >= 3; }));
   EXPECT_EQ(slow.events, 0);
