@@ -70,6 +70,11 @@ TEST_F(ChildrenTest, children_are_windows_of_their_form_where_they_were_placed_i
   const ui::Rect list = child_rect(list_window_);
   EXPECT_EQ(describe(ui::Point{list.left, list.top}), "(8, 56)");
   EXPECT_EQ(list.width(), 153);
+  RECT field{};
+  GetWindowRect(list_window_, &field);
+  RECT dropped{};
+  SendMessageA(list_window_, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  EXPECT_GT(dropped.bottom, field.bottom + 4 * 16) << "the list drops down rows of entries below its field";
   EXPECT_EQ(GetNextWindow(bar_window_, GW_HWNDNEXT), list_window_) << "Tab goes from the bar to the list";
 }
 
@@ -152,6 +157,46 @@ TEST_P(ScrollNotification, reaches_the_bars_sink_with_the_bars_position) {
 
 INSTANTIATE_TEST_SUITE_P(Win32Backend, ScrollNotification, ::testing::ValuesIn(kScrollCodes),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A press on the thumb, a move to the right and a release, queued together: the bar tracks
+// the thumb in a loop of its own inside the press's dispatch.
+TEST_F(ChildrenTest, dragging_the_thumb_reports_the_position_it_is_dragged_to) {
+  SCROLLBARINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetScrollBarInfo(bar_window_, OBJID_CLIENT, &info));
+  const int thumb_x = info.rcScrollBar.left + (info.xyThumbTop + info.xyThumbBottom) / 2;
+  const int thumb_y = (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2;
+  e2e::move_mouse_to(thumb_x, thumb_y);
+  ASSERT_TRUE(pump_until([&] {
+    POINT at{};
+    GetCursorPos(&at);
+    return at.x == thumb_x && at.y == thumb_y;
+  }));
+
+  INPUT drag[3]{};
+  drag[0].type = INPUT_MOUSE;
+  drag[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  drag[1].type = INPUT_MOUSE;
+  drag[1].mi.dx = 30;  // to the right; how far the pointer goes depends on its acceleration
+  drag[1].mi.dwFlags = MOUSEEVENTF_MOVE;
+  drag[2].type = INPUT_MOUSE;
+  drag[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ASSERT_EQ(SendInput(3, drag, sizeof(INPUT)), 3u);
+  ASSERT_TRUE(pump_until([&] {
+    return !bar_sink_.calls.empty() && bar_sink_.calls.back().rfind("scroll end_scroll", 0) == 0;
+  })) << ::testing::PrintToString(bar_sink_.calls);
+
+  // The thumb went right of 55; the bar itself stays at 55 until the program moves it.
+  ASSERT_GE(bar_sink_.calls.size(), 3u);
+  const std::string track = bar_sink_.calls.end()[-3];
+  const std::string released = bar_sink_.calls.end()[-2];
+  ASSERT_EQ(track.rfind("scroll thumb_track ", 0), 0u) << track;
+  const int dragged_to = std::stoi(track.substr(std::string("scroll thumb_track ").size()));
+  EXPECT_GT(dragged_to, 55);
+  EXPECT_LE(dragged_to, 100);
+  EXPECT_EQ(released, "scroll thumb_position " + std::to_string(dragged_to));
+  EXPECT_EQ(bar_sink_.calls.back(), "scroll end_scroll 55");
+}
 
 struct CommandCase {
   const char* name;
