@@ -268,6 +268,33 @@ TEST_P(MaximizedArea, is_what_the_window_answers_when_the_system_asks) {
 INSTANTIATE_TEST_SUITE_P(Win32Backend, MaximizedArea, ::testing::ValuesIn(kMaximizedAreas),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// --- Display changes --------------------------------------------------------------------------
+
+// The system tells every top-level window of a change of the display; a switch to the mode in force
+// is a change too, and the only one a screen of Xvfb makes.
+TEST_F(BackendTest, a_change_of_the_display_reaches_every_window_of_the_program_hidden_ones_too) {
+  if (GetSystemMetrics(SM_CXSCREEN) != 1024) GTEST_SKIP() << "made for the 1024 x 768 screen";
+  RecordingWindowSink shown_sink;
+  RecordingWindowSink hidden_sink;
+  const ui::WindowHandle shown = create(framed_style(), shown_sink);
+  create(full_screen_style(), hidden_sink);
+  windows().show(shown, ui::WindowState::normal);
+  pump();
+  const ui::DisplayModeRecord record{156, ui::kDmBitsPerPel | ui::kDmPelsWidth | ui::kDmPelsHeight, 32, 1024, 768};
+
+  ASSERT_EQ(system().change_display_settings(&record, ui::kCdsFullscreen), ui::kDispChangeSuccessful);
+  const bool both_heard = pump_until([&] {
+    return !shown_sink.calls_of("display_change").empty() && !hidden_sink.calls_of("display_change").empty();
+  });
+  const std::vector<std::string> shown_heard = shown_sink.calls_of("display_change");
+  const std::vector<std::string> hidden_heard = hidden_sink.calls_of("display_change");
+  system().change_display_settings(nullptr, 0);
+
+  EXPECT_TRUE(both_heard);
+  EXPECT_EQ(shown_heard.size(), 1u);
+  EXPECT_EQ(hidden_heard.size(), 1u);
+}
+
 // --- Keys the system acts on -------------------------------------------------------------------
 
 TEST_F(BackendTest, alt_f4_reaches_the_sink_as_a_key_and_then_as_a_close_request) {
