@@ -166,11 +166,14 @@ TEST_F(ChildrenTest, dragging_the_thumb_reports_the_position_it_is_dragged_to) {
   ASSERT_TRUE(GetScrollBarInfo(bar_window_, OBJID_CLIENT, &info));
   const int thumb_x = info.rcScrollBar.left + (info.xyThumbTop + info.xyThumbBottom) / 2;
   const int thumb_y = (info.rcScrollBar.top + info.rcScrollBar.bottom) / 2;
-  e2e::move_mouse_to(thumb_x, thumb_y);
+  // Wine's X11 driver may still hand on a pointer position of X's from before the move, so the move
+  // is given again until the pointer is there.
   ASSERT_TRUE(pump_until([&] {
     POINT at{};
     GetCursorPos(&at);
-    return at.x == thumb_x && at.y == thumb_y;
+    if (at.x == thumb_x && at.y == thumb_y) return true;
+    e2e::move_mouse_to(thumb_x, thumb_y);
+    return false;
   }));
 
   INPUT drag[3]{};

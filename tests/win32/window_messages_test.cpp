@@ -435,10 +435,15 @@ TEST_F(BackendTest, a_paint_draws_on_the_window_through_the_surface_it_is_given)
   ASSERT_TRUE(pump_until([&] { return !sink.calls_of("paint").empty(); }));
 
   EXPECT_EQ(describe(ui::Point{painted_size.width, painted_size.height}), "(200, 100)");
+  // Wine hands a window's drawing on to the X server a moment later.
   const ui::Point corner = windows().client_to_screen(window, {0, 0});
-  HDC screen = GetDC(nullptr);
-  const COLORREF pixel = GetPixel(screen, corner.x + 50, corner.y + 50);
-  ReleaseDC(nullptr, screen);
+  COLORREF pixel = CLR_INVALID;
+  pump_until([&] {
+    HDC screen = GetDC(nullptr);
+    pixel = GetPixel(screen, corner.x + 50, corner.y + 50);
+    ReleaseDC(nullptr, screen);
+    return pixel == RGB(0x12, 0x34, 0x56);
+  });
   EXPECT_EQ(pixel, RGB(0x12, 0x34, 0x56));
 }
 
