@@ -208,21 +208,33 @@ INSTANTIATE_TEST_SUITE_P(Win32Backend, WindowBounds, ::testing::ValuesIn(kBounds
 
 // A window the system has not shown is placed all the same, at once: whatever waits to be placed
 // is the form library's to hold, so that both backends make the same calls.
-TEST_F(BackendTest, a_hidden_window_is_placed_at_once_and_tells_its_sink) {
+TEST_F(BackendTest, a_hidden_windows_move_waits_until_a_conversion_makes_it_and_tells_its_sink) {
   RecordingWindowSink sink;
   ui::WindowStyle style = style_of(ui::BorderStyle::single, true, true, false, true, "Hidden");
   const ui::WindowHandle window = create(style, sink);
   sink.clear();
+  RECT before{};
+  GetWindowRect(hwnd(window), &before);
 
   windows().set_bounds(window, {201, 119}, {171, 120});
+
+  RECT waiting{};
+  GetWindowRect(hwnd(window), &waiting);
+  EXPECT_EQ(describe(rect_of(waiting)), describe(rect_of(before)));
+  EXPECT_TRUE(sink.calls_of("move").empty());
+
+  const ui::Point origin = windows().client_to_screen(window, {0, 0});
 
   RECT frame{};
   GetWindowRect(hwnd(window), &frame);
   RECT client{};
   GetClientRect(hwnd(window), &client);
+  POINT client_origin{0, 0};
+  ClientToScreen(hwnd(window), &client_origin);
   EXPECT_FALSE(IsWindowVisible(hwnd(window)));
   EXPECT_EQ(describe(ui::Point{frame.left, frame.top}), "(201, 119)");
   EXPECT_EQ(describe(ui::Point{client.right, client.bottom}), "(171, 120)");
+  EXPECT_EQ(describe(origin), describe(ui::Point{client_origin.x, client_origin.y}));
   EXPECT_EQ(sink.calls_of("move"), std::vector<std::string>{"move " + describe(rect_of(frame))});
 }
 
