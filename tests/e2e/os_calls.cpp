@@ -243,8 +243,10 @@ class JournalReader {
       add(f, f + "(" + a[0] + ") = " + window(e.result), text);
     } else if (f == "ShowWindow") {
       need(2);
+      // The journal names the commands; a form shown in its normal state is written SW_SHOW, which
+      // Windows calls SW_SHOWNORMAL (1).
       static const std::map<std::string, std::string> kCommands = {
-          {"SW_HIDE", "0"}, {"SW_SHOW", "SW_SHOW"}, {"SW_SHOWMAXIMIZED", "3"}, {"SW_SHOWNA", "8"}};
+          {"SW_HIDE", "0"}, {"SW_SHOW", "1"}, {"SW_SHOWMAXIMIZED", "3"}, {"SW_SHOWNA", "8"}};
       const auto named = kCommands.find(a[1]);
       add(f, f + "(" + window(a[0]) + ", " + (named == kCommands.end() ? a[1] : named->second) + ")", text,
           subject_of(a[0]));
@@ -495,6 +497,14 @@ class TraceReader {
       pending.call.subject = it == dc_handles_.end() ? "other" : subject_of(it->second);
     } else if (pending.function == "SendMessageA" && !pending.arguments.empty()) {
       pending.call.subject = subject_of(pending.arguments[0].value);
+    } else if ((pending.function == "CreateEventA" || pending.function == "CreateSemaphoreA") &&
+               pending.arguments.size() >= 4 && !pending.arguments[3].text) {
+      unnamed_objects_.insert(result);
+      pending.call.subject = "unnamed object";
+    } else if ((pending.function == "CloseHandle" || pending.function == "WaitForSingleObject") &&
+               !pending.arguments.empty() && unnamed_objects_.count(pending.arguments[0].value) != 0) {
+      pending.call.subject = "unnamed object";
+      if (pending.function == "CloseHandle") unnamed_objects_.erase(pending.arguments[0].value);
     }
   }
 
@@ -719,6 +729,7 @@ class TraceReader {
   std::map<std::uint64_t, std::uint64_t> dc_handles_;  // the window of each device context
   std::map<std::uint64_t, std::string> subjects_;      // what each window the program made is
   std::set<std::uint64_t> tooltips_;
+  std::set<std::uint64_t> unnamed_objects_;  // events and semaphores made without a name
   std::set<std::uint64_t> dibs_;
 };
 

@@ -73,13 +73,29 @@ const std::vector<Allowance>& allowances() {
        "The simulated desktop answers whether one of the program's forms is visible from its own record, "
        "without an entry; the Win32 backend asks IsWindowVisible, also before each change of a hidden form.",
        [](const OsCall& call) { return call.function == "IsWindowVisible" && call.subject == "form"; }},
+      {"the pointer polled between messages", Sides::both,
+       "While a windowless control shows, the form library asks where the pointer is after each message "
+       "(GetCursorPos, WindowFromPoint, ScreenToClient). How many messages come before a given input, "
+       "and where the pointer is then, depends on the real clock and the X server, not on the program.",
+       [](const OsCall& call) {
+         return call.function == "GetCursorPos" || call.function == "WindowFromPoint" || call.function == "ScreenToClient";
+       }},
+      {"the runtime's own locks", Sides::wine,
+       "The MinGW runtime (winpthreads) makes unnamed events and semaphores for its own locks, for one "
+       "when an exception is first thrown; every kernel object of the program has a name.",
+       [](const OsCall& call) { return call.subject == "unnamed object"; }},
+      {"the controls' state set by messages", Sides::wine,
+       "The Win32 backend gives a control its font, items, selection and scroll range by messages "
+       "(WM_SETFONT, CB_ADDSTRING, SBM_SETSCROLLINFO ...); the simulated controls keep that state in "
+       "memory and write none of it. Only a tooltip's tools are written on both sides.",
+       [](const OsCall& call) { return call.function == "SendMessageA" && call.subject != "tooltip"; }},
       {"child windows made when first needed", Sides::both,
        "The Win32 backend makes a control's window when its form first needs it and then replays what "
        "the control was told; the simulated desktop makes it at once. So where the controls' windows "
        "are made and destroyed, and where their tooltips are added and changed, differs.",
        [](const OsCall& call) {
          return ((call.function == "CreateWindowExA" || call.function == "DestroyWindow") && call.subject == "child") ||
-                call.subject == "tooltip";
+                call.subject == "tooltip" || (call.function == "IsWindow" && call.subject == "form");
        }},
   };
   return kAllowances;
