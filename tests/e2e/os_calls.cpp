@@ -480,14 +480,14 @@ class TraceReader {
     const std::size_t index = open_.back();
     open_.pop_back();
     const std::size_t retval = text.find(" retval=");
-    const std::uint64_t result =
-        retval == std::string_view::npos ? 0 : trace_number(text.substr(retval + 8, text.find(' ', retval + 8) - retval - 8));
+    const std::uint64_t result = retval == std::string_view::npos
+                                     ? 0
+                                     : trace_number(text.substr(retval + 8, text.find(' ', retval + 8) - retval - 8));
     Pending& pending = calls_[index];
     if (!pending.from_module) return;
     pending.call.text = describe(pending, result, index);
-    static const std::set<std::string> kAboutAWindow = {"ShowWindow",    "IsWindowVisible", "IsWindow",
-                                                        "GetDC",         "ReleaseDC",       "DestroyWindow",
-                                                        "ScreenToClient", "SetFocus"};
+    static const std::set<std::string> kAboutAWindow = {"ShowWindow", "IsWindowVisible", "IsWindow",       "GetDC",
+                                                        "ReleaseDC",  "DestroyWindow",   "ScreenToClient", "SetFocus"};
     if (kAboutAWindow.count(pending.function) != 0 && !pending.arguments.empty()) {
       pending.call.subject = subject_of(pending.arguments[0].value);
     } else if (pending.function == "CreateWindowExA") {
@@ -548,14 +548,16 @@ class TraceReader {
     }
     if (f == "CreateSemaphoreA") {
       need(4);
-      if (result == 0) return f + "(" + std::to_string(as_int(a[1].value)) + ", " + std::to_string(as_int(a[2].value)) + ", " + text_of(3) + ") = NULL";
+      if (result == 0)
+        return f + "(" + std::to_string(as_int(a[1].value)) + ", " + std::to_string(as_int(a[2].value)) + ", " +
+               text_of(3) + ") = NULL";
       return f + "(" + std::to_string(as_int(a[1].value)) + ", " + std::to_string(as_int(a[2].value)) + ", " +
              text_of(3) + ") = " + names_.name('O', result) + ", error pending";
     }
     if (f == "CreateEventA") {
       need(4);
-      const std::string head = f + "(" + bool_text(as_int(a[1].value) != 0) + ", " + bool_text(as_int(a[2].value) != 0) +
-                               ", " + text_of(3) + ") = ";
+      const std::string head = f + "(" + bool_text(as_int(a[1].value) != 0) + ", " +
+                               bool_text(as_int(a[2].value) != 0) + ", " + text_of(3) + ") = ";
       if (result == 0) return head + "NULL";
       return head + names_.name('O', result) + ", error pending";
     }
@@ -631,10 +633,10 @@ class TraceReader {
       if (window_class == "tooltips_class32" && result != 0) tooltips_.insert(result);
       if (result != 0) {
         static const std::map<std::string, std::string> kSubjects = {{"TZavirokForm", "form"},
-                                                                      {"SCROLLBAR", "child"},
-                                                                      {"COMBOBOX", "child"},
-                                                                      {"tooltips_class32", "tooltip"},
-                                                                      {"TZavirokTimers", "timer window"}};
+                                                                     {"SCROLLBAR", "child"},
+                                                                     {"COMBOBOX", "child"},
+                                                                     {"tooltips_class32", "tooltip"},
+                                                                     {"TZavirokTimers", "timer window"}};
         const auto known = kSubjects.find(window_class);
         subjects_[result] = known == kSubjects.end() ? "other" : known->second;
       }
@@ -692,13 +694,13 @@ class TraceReader {
     }
     if (f == "RegCreateKeyExA") {
       need(6);
-      return f + "(" + key(a[0].value) + ", " + text_of(1) + ", " + access_text(static_cast<std::uint32_t>(a[5].value)) +
-             ") = " + std::to_string(as_int(result));
+      return f + "(" + key(a[0].value) + ", " + text_of(1) + ", " +
+             access_text(static_cast<std::uint32_t>(a[5].value)) + ") = " + std::to_string(as_int(result));
     }
     if (f == "RegOpenKeyExA") {
       need(4);
-      return f + "(" + key(a[0].value) + ", " + text_of(1) + ", " + access_text(static_cast<std::uint32_t>(a[3].value)) +
-             ") = " + std::to_string(as_int(result));
+      return f + "(" + key(a[0].value) + ", " + text_of(1) + ", " +
+             access_text(static_cast<std::uint32_t>(a[3].value)) + ") = " + std::to_string(as_int(result));
     }
     if (f == "RegQueryValueExA") {
       need(2);
@@ -708,8 +710,8 @@ class TraceReader {
       need(6);
       const auto type = static_cast<std::uint32_t>(a[3].value);
       return f + "(" + key(a[0].value) + ", " + text_of(1) + ", " + (type == 1 ? "REG_SZ" : std::to_string(type)) +
-             ", " + std::to_string(static_cast<std::uint32_t>(a[5].value)) + " bytes) = " +
-             std::to_string(as_int(result));
+             ", " + std::to_string(static_cast<std::uint32_t>(a[5].value)) +
+             " bytes) = " + std::to_string(as_int(result));
     }
     if (f == "RegCloseKey") {
       need(1);
@@ -778,7 +780,6 @@ std::vector<OsCall> renamed(std::vector<OsCall> calls) {
   return calls;
 }
 
-
 bool is_pointer_query(const OsCall& call) {
   return call.function == "GetCursorPos" || call.function == "WindowFromPoint" || call.function == "ScreenToClient";
 }
@@ -810,10 +811,9 @@ std::vector<OsCall> fold_repetitions(std::vector<OsCall> calls) {
   constexpr std::size_t kLongestBlock = 8;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     for (std::size_t length = 1; length <= kLongestBlock; ++length) {
-      while (i + 2 * length <= calls.size() &&
-             std::equal(calls.begin() + static_cast<std::ptrdiff_t>(i),
-                        calls.begin() + static_cast<std::ptrdiff_t>(i + length),
-                        calls.begin() + static_cast<std::ptrdiff_t>(i + length))) {
+      while (i + 2 * length <= calls.size() && std::equal(calls.begin() + static_cast<std::ptrdiff_t>(i),
+                                                          calls.begin() + static_cast<std::ptrdiff_t>(i + length),
+                                                          calls.begin() + static_cast<std::ptrdiff_t>(i + length))) {
         calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(i + length),
                     calls.begin() + static_cast<std::ptrdiff_t>(i + 2 * length));
       }
@@ -825,14 +825,41 @@ std::vector<OsCall> fold_repetitions(std::vector<OsCall> calls) {
 }  // namespace
 
 std::string relay_include_list() {
-  static const char* const kFunctions[] = {
-      "CreateSemaphoreA", "CreateEventA",     "GetLastError",     "WaitForSingleObject", "CloseHandle",
-      "Sleep",            "ChangeDisplaySettingsA", "EnumDisplayMonitors", "GetSystemMetrics", "ShowCursor",
-      "GetCursorPos",     "FindWindowA",      "ShowWindow",       "IsWindowVisible",     "IsWindow",
-      "GetDC",            "BeginPaint",       "ReleaseDC",        "MessageBoxA",         "CreateWindowExA",
-      "DestroyWindow",    "ScreenToClient",   "WindowFromPoint",  "SetTimer",            "KillTimer",
-      "SetFocus",         "SendMessageA",     "BitBlt",           "CreateDIBSection",    "DeleteObject",
-      "RegCreateKeyExA",  "RegOpenKeyExA",    "RegQueryValueExA", "RegSetValueExA",      "RegCloseKey"};
+  static const char* const kFunctions[] = {"CreateSemaphoreA",
+                                           "CreateEventA",
+                                           "GetLastError",
+                                           "WaitForSingleObject",
+                                           "CloseHandle",
+                                           "Sleep",
+                                           "ChangeDisplaySettingsA",
+                                           "EnumDisplayMonitors",
+                                           "GetSystemMetrics",
+                                           "ShowCursor",
+                                           "GetCursorPos",
+                                           "FindWindowA",
+                                           "ShowWindow",
+                                           "IsWindowVisible",
+                                           "IsWindow",
+                                           "GetDC",
+                                           "BeginPaint",
+                                           "ReleaseDC",
+                                           "MessageBoxA",
+                                           "CreateWindowExA",
+                                           "DestroyWindow",
+                                           "ScreenToClient",
+                                           "WindowFromPoint",
+                                           "SetTimer",
+                                           "KillTimer",
+                                           "SetFocus",
+                                           "SendMessageA",
+                                           "BitBlt",
+                                           "CreateDIBSection",
+                                           "DeleteObject",
+                                           "RegCreateKeyExA",
+                                           "RegOpenKeyExA",
+                                           "RegQueryValueExA",
+                                           "RegSetValueExA",
+                                           "RegCloseKey"};
   std::string list;
   for (const char* function : kFunctions) {
     if (!list.empty()) list += ';';
@@ -873,7 +900,8 @@ std::vector<OsCall> compared_calls(std::vector<OsCall> calls, Side side, const s
   std::vector<OsCall> kept;
   for (const OsCall& call : calls) {
     const bool dropped = std::any_of(allowances.begin(), allowances.end(), [&](const Allowance& allowance) {
-      const bool applies = allowance.sides == Sides::both || (allowance.sides == Sides::simulated) == (side == Side::simulated);
+      const bool applies =
+          allowance.sides == Sides::both || (allowance.sides == Sides::simulated) == (side == Side::simulated);
       return applies && allowance.drop(call);
     });
     if (!dropped) kept.push_back(call);
@@ -888,13 +916,14 @@ std::string first_difference(const std::vector<OsCall>& simulated, const std::ve
   std::ostringstream out;
   out << "the calls differ first at call " << i + 1 << ":\n  simulated: "
       << (i < simulated.size() ? simulated[i].text + "    [" + simulated[i].origin + "]" : "(no more calls)")
-      << "\n  Wine:      "
-      << (i < wine.size() ? wine[i].text + "    [" + wine[i].origin + "]" : "(no more calls)") << "\n";
+      << "\n  Wine:      " << (i < wine.size() ? wine[i].text + "    [" + wine[i].origin + "]" : "(no more calls)")
+      << "\n";
   const std::size_t from = i >= 4 ? i - 4 : 0;
   auto list = [&](const char* title, const std::vector<OsCall>& calls) {
     out << title << " calls " << from + 1 << " to " << std::min(calls.size(), i + 5) << ":\n";
     for (std::size_t k = from; k < calls.size() && k < i + 5; ++k) {
-      out << (k == i ? "  > " : "    ") << calls[k].text << (calls[k].in_message.empty() ? "" : "  (in " + calls[k].in_message + ")") << "\n";
+      out << (k == i ? "  > " : "    ") << calls[k].text
+          << (calls[k].in_message.empty() ? "" : "  (in " + calls[k].in_message + ")") << "\n";
     }
   };
   list("simulated", simulated);

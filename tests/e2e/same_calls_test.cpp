@@ -60,7 +60,9 @@ const std::vector<Allowance>& allowances() {
       {"text measured on the screen", Sides::wine,
        "The Win32 backend measures the controls' texts on the screen's device context (GetDC(NULL)); the "
        "simulated desktop measures them with its own font.",
-       [](const OsCall& call) { return call.subject == "screen" && (call.function == "GetDC" || call.function == "ReleaseDC"); }},
+       [](const OsCall& call) {
+         return call.subject == "screen" && (call.function == "GetDC" || call.function == "ReleaseDC");
+       }},
       {"the fonts' GDI objects", Sides::wine,
        "The Win32 backend deletes the fonts it made for the dialog's texts; the simulated desktop draws "
        "text with a built-in font and has no objects to delete.",
@@ -78,7 +80,8 @@ const std::vector<Allowance>& allowances() {
        "(GetCursorPos, WindowFromPoint, ScreenToClient). How many messages come before a given input, "
        "and where the pointer is then, depends on the real clock and the X server, not on the program.",
        [](const OsCall& call) {
-         return call.function == "GetCursorPos" || call.function == "WindowFromPoint" || call.function == "ScreenToClient";
+         return call.function == "GetCursorPos" || call.function == "WindowFromPoint" ||
+                call.function == "ScreenToClient";
        }},
       {"the runtime's own locks", Sides::wine,
        "The MinGW runtime (winpthreads) makes unnamed events and semaphores for its own locks, for one "
@@ -118,7 +121,7 @@ enum class Ending {
 
 struct Session {
   const char* name;
-  int screen;  // 1024 or 800 pixels wide, or 2 for two monitors
+  int screen;             // 1024 or 800 pixels wide, or 2 for two monitors
   const char* arguments;  // "<host>" stands for the preview host's handle
   Locking locking;
   Ending ending;
@@ -162,13 +165,14 @@ struct SessionRun {
 // --- The simulated desktop ----------------------------------------------------------------------
 
 // The desktop as Wine gives it in this stage: Xvfb offers only the size it started with (at 32,
-// 16 and 8 bits), and Xephyr's two monitors no mode at all; only the one-monitor sessions have a
-// taskbar. The pointer starts at (0, 0), where the e2e tests leave it.
+// 16 and 8 bits), and Xephyr's two monitors no mode at all. Without the "shell" desktop of the
+// one-monitor sessions, Wine's Shell_TrayWnd exists but is not shown. The pointer starts at (0, 0),
+// where the e2e tests leave it.
 void set_up_simulated_desktop(sim::Desktop& desktop, int screen) {
   if (screen == 2) {
     desktop.set_display({1024, 768, 32}, {});
     desktop.set_monitors({{{0, 0, 1024, 768}, true}, {{1024, 0, 1824, 600}, false}});
-    desktop.remove_taskbar();
+    desktop.set_foreign_visible(desktop.taskbar(), false);
   } else {
     const int height = screen == 800 ? 600 : 768;
     desktop.set_display({screen, height, 32}, {{screen, height, 32}, {screen, height, 16}, {screen, height, 8}});
@@ -198,7 +202,8 @@ SessionRun run_simulated(const Session& session) {
   };
   auto on_form = [form](ui::Point client) {
     const sim::Window* window = form();
-    return window == nullptr ? client : ui::Point{window->client_origin.x + client.x, window->client_origin.y + client.y};
+    return window == nullptr ? client
+                             : ui::Point{window->client_origin.x + client.x, window->client_origin.y + client.y};
   };
   switch (session.ending) {
     case Ending::by_itself:
@@ -208,7 +213,8 @@ SessionRun run_simulated(const Session& session) {
       desktop.at(500, [&desktop] { desktop.key_down('A'); });
       break;
     case Ending::seventh_move:
-      for (int x = 1; x <= 28; ++x) desktop.at(500 + 10 * static_cast<std::uint64_t>(x), [&desktop, x] { desktop.move_mouse({x, 0}); });
+      for (int x = 1; x <= 28; ++x)
+        desktop.at(500 + 10 * static_cast<std::uint64_t>(x), [&desktop, x] { desktop.move_mouse({x, 0}); });
       break;
     case Ending::ok_button:
     case Ending::close_button: {
@@ -328,7 +334,8 @@ std::uint64_t image_size(const std::string& windows_file) {
   auto word = [&](std::size_t at) {
     if (at + 4 > bytes.size()) throw std::runtime_error("not a program file: " + windows_file);
     std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
+    for (int i = 3; i >= 0; --i)
+      value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
     return value;
   };
   const std::uint32_t header = word(0x3C);
@@ -502,10 +509,6 @@ TEST_P(SameCalls, on_the_simulated_desktop_and_under_wine) {
   const std::vector<OsCall> wine_calls = compared_calls(wine.calls, Side::wine, allowances());
   const std::string difference = first_difference(simulated_calls, wine_calls);
   EXPECT_EQ(difference, "");
-  if (std::getenv("DUMP_CALLS") != nullptr) {
-    for (const OsCall& c : simulated_calls) std::fprintf(stderr, "S %s\n", c.text.c_str());
-    for (const OsCall& c : wine_calls) std::fprintf(stderr, "W %s   (%s)\n", c.text.c_str(), c.in_message.c_str());
-  }
   EXPECT_EQ(simulated.status, wine.status) << "the exit status";
   EXPECT_EQ(simulated.settings, wine.settings) << "the settings after the run";
 }
