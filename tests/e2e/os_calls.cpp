@@ -780,42 +780,22 @@ std::vector<OsCall> renamed(std::vector<OsCall> calls) {
   return calls;
 }
 
-bool is_pointer_query(const OsCall& call) {
-  return call.function == "GetCursorPos" || call.function == "WindowFromPoint" || call.function == "ScreenToClient";
+// A block of up to 8 calls repeated back to back is kept once when it copies a frame to a window
+// or sleeps: ticks and preview frames come as often as the real clock lets them before a given
+// input. Any other call made twice in a row stays twice.
+bool repeats_with_time(std::vector<OsCall>::const_iterator first, std::vector<OsCall>::const_iterator last) {
+  return std::any_of(first, last,
+                     [](const OsCall& call) { return call.function == "BitBlt" || call.function == "Sleep"; });
 }
 
-// Each run of pointer queries becomes one entry: the distinct queries in it, sorted.
-std::vector<OsCall> fold_pointer_queries(const std::vector<OsCall>& calls) {
-  std::vector<OsCall> out;
-  for (std::size_t i = 0; i < calls.size();) {
-    if (!is_pointer_query(calls[i])) {
-      out.push_back(calls[i++]);
-      continue;
-    }
-    std::set<std::string> distinct;
-    const std::string origin = calls[i].origin;
-    while (i < calls.size() && is_pointer_query(calls[i])) distinct.insert(calls[i++].text);
-    std::string text = "pointer queries {";
-    const char* separator = "";
-    for (const std::string& query : distinct) {
-      text += separator + query;
-      separator = "; ";
-    }
-    out.push_back({"pointer queries", text + "}", "", "", origin});
-  }
-  return out;
-}
-
-// A block of up to 8 calls repeated back to back is kept once.
 std::vector<OsCall> fold_repetitions(std::vector<OsCall> calls) {
   constexpr std::size_t kLongestBlock = 8;
   for (std::size_t i = 0; i < calls.size(); ++i) {
     for (std::size_t length = 1; length <= kLongestBlock; ++length) {
-      while (i + 2 * length <= calls.size() && std::equal(calls.begin() + static_cast<std::ptrdiff_t>(i),
-                                                          calls.begin() + static_cast<std::ptrdiff_t>(i + length),
-                                                          calls.begin() + static_cast<std::ptrdiff_t>(i + length))) {
-        calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(i + length),
-                    calls.begin() + static_cast<std::ptrdiff_t>(i + 2 * length));
+      auto at = [&](std::size_t index) { return calls.begin() + static_cast<std::ptrdiff_t>(index); };
+      while (i + 2 * length <= calls.size() && repeats_with_time(at(i), at(i + length)) &&
+             std::equal(at(i), at(i + length), at(i + length))) {
+        calls.erase(at(i + length), at(i + 2 * length));
       }
     }
   }
@@ -906,7 +886,7 @@ std::vector<OsCall> compared_calls(std::vector<OsCall> calls, Side side, const s
     });
     if (!dropped) kept.push_back(call);
   }
-  return fold_repetitions(fold_pointer_queries(renamed(std::move(kept))));
+  return fold_repetitions(renamed(std::move(kept)));
 }
 
 std::string first_difference(const std::vector<OsCall>& simulated, const std::vector<OsCall>& wine) {

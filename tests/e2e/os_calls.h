@@ -63,9 +63,10 @@ struct Allowance {
 };
 
 // The calls of one side that the comparison holds against the other: the allowances of that side
-// applied, handles named again in the order they appear in what is left, repetitions folded (a block of calls repeated
-// back to back counts once, since how often a timer ticks or the pointer is polled before a given input depends on the
-// real clock), and each run of pointer queries taken as the set of distinct queries in it.
+// applied, handles named again in the order they appear in what is left, and repetitions that come
+// with time folded (a block of calls that copies a frame or sleeps, repeated back to back, counts
+// once: how often a timer ticks or the preview draws before a given input depends on the real
+// clock).
 std::vector<OsCall> compared_calls(std::vector<OsCall> calls, Side side, const std::vector<Allowance>& allowances);
 
 // Empty when the two are the same; else a description that names the first call that differs,
