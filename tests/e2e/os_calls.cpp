@@ -224,7 +224,15 @@ class JournalReader {
       add(f, f + "(" + a[0] + ")", text);
     } else if (f == "ChangeDisplaySettingsA") {
       need(2);
-      add(f, f + "(" + std::string(a[0] == "NULL" ? "NULL" : "mode") + ", " + a[1] + ") = " + e.result, text);
+      // The record's fields but its size, which Wine's trace does not show.
+      std::string mode = "NULL";
+      if (a[0] != "NULL") {
+        const Entry fields = split_entry("mode(" + a[0].substr(1, a[0].size() - 2) + ")");
+        if (fields.arguments.size() != 5) throw std::runtime_error("a display-mode record of another form: " + text);
+        mode = "{" + fields.arguments[1] + ", " + fields.arguments[2] + ", " + fields.arguments[3] + ", " +
+               fields.arguments[4] + "}";
+      }
+      add(f, f + "(" + mode + ", " + a[1] + ") = " + e.result, text);
     } else if (f == "EnumDisplayMonitors") {
       add(f, f + "() = " + first_word(e.result), text);
     } else if (f == "GetSystemMetrics") {
@@ -427,6 +435,7 @@ class TraceReader {
     std::vector<RelayArgument> arguments;
     OsCall call;
     bool from_module = false;
+    std::string mode;  // a display-mode record, as Wine's +system channel showed it
   };
 
   // `<pid>:<tid>:Call <dll>.<function>(<arguments>) ret=<address>` and
@@ -445,11 +454,40 @@ class TraceReader {
       messages_.push_back(std::string(rest.substr(msg + 4, rest.find(',', msg) - msg - 4)));
     } else if (rest.rfind("Ret  window proc ", 0) == 0) {
       if (!messages_.empty()) messages_.pop_back();
+    } else if (rest.rfind("trace:system:trace_devmode ", 0) == 0) {
+      display_mode(rest.substr(27));
     } else if (rest.rfind("Call ", 0) == 0) {
       call(rest.substr(5), number);
     } else if (rest.rfind("Ret  ", 0) == 0) {
       give_back(rest.substr(5));
     }
+  }
+
+  // Wine's +system channel writes the display-mode record that ChangeDisplaySettingsA hands on:
+  // `dmFields=BITSPERPEL,PELSWIDTH,PELSHEIGHT dmBitsPerPel=24 dmPelsWidth=800 dmPelsHeight=600`.
+  void display_mode(std::string_view text) {
+    if (open_.empty() || calls_[open_.back()].function != "ChangeDisplaySettingsA") return;
+    static const std::map<std::string, std::uint32_t, std::less<>> kFields = {
+        {"BITSPERPEL", 0x40000}, {"PELSWIDTH", 0x80000}, {"PELSHEIGHT", 0x100000}};
+    auto value_of = [&](std::string_view name) -> std::string {
+      const std::size_t at = text.find(name);
+      if (at == std::string_view::npos) return "0";
+      const std::size_t start = at + name.size();
+      return std::string(text.substr(start, text.find(' ', start) - start));
+    };
+    std::uint32_t mask = 0;
+    const std::string names = value_of("dmFields=");
+    std::size_t start = 0;
+    while (start <= names.size()) {
+      const std::size_t end = std::min(names.find(',', start), names.size());
+      const auto known = kFields.find(names.substr(start, end - start));
+      mask |= known == kFields.end() ? 0x80000000u : known->second;
+      start = end + 1;
+    }
+    char fields[16];
+    std::snprintf(fields, sizeof fields, "0x%X", mask);
+    calls_[open_.back()].mode = std::string("{") + fields + ", " + value_of("dmBitsPerPel=") + ", " +
+                                value_of("dmPelsWidth=") + ", " + value_of("dmPelsHeight=") + "}";
   }
 
   bool in_module(std::string_view line) const {
@@ -576,8 +614,8 @@ class TraceReader {
     }
     if (f == "ChangeDisplaySettingsA") {
       need(2);
-      return f + "(" + std::string(a[0].value == 0 ? "NULL" : "mode") + ", " + std::to_string(as_int(a[1].value)) +
-             ") = " + std::to_string(as_int(result));
+      const std::string mode = a[0].value == 0 ? "NULL" : pending.mode.empty() ? "mode?" : pending.mode;
+      return f + "(" + mode + ", " + std::to_string(as_int(a[1].value)) + ") = " + std::to_string(as_int(result));
     }
     if (f == "EnumDisplayMonitors") return f + "() = " + bool_text(as_int(result) != 0);
     if (f == "GetSystemMetrics") {

@@ -30,6 +30,11 @@ constexpr char kTrace[] =
     "0150:0154:Ret  KERNEL32.GetLastError() retval=000000b7 ret=14001ccd8\n"
     "0150:0154:Call advapi32.RegCloseKey(0000005c) ret=26c24051d\n"
     "0150:0154:Ret  advapi32.RegCloseKey() retval=00000000 ret=26c24051d\n"
+    "0150:0154:Call user32.ChangeDisplaySettingsA(0021f864,00000006) ret=14001ce34\n"
+    "0150:0154:trace:system:NtUserChangeDisplaySettings (null) 0x34dc20 (nil) 0x6 (nil)\n"
+    "0150:0154:trace:system:trace_devmode dmFields=BITSPERPEL,PELSWIDTH,PELSHEIGHT dmBitsPerPel=24 dmPelsWidth=800 "
+    "dmPelsHeight=600 \n"
+    "0150:0154:Ret  user32.ChangeDisplaySettingsA() retval=fffffffe ret=14001ce34\n"
     "0160:0164:Call user32.ShowWindow(00020034,00000000) ret=140001000\n"
     "0160:0164:Ret  user32.ShowWindow() retval=00000001 ret=140001000\n"
     "0150:0154:Call user32.ShowWindow(0001006c,00000003) ret=14001cef5\n"
@@ -59,6 +64,7 @@ TEST(RelayTrace, gives_the_calls_the_program_made_from_its_own_module_with_handl
   const std::vector<OsCall> calls = calls_of_relay_trace(kTrace, module->process_id, module->base, 0x40000);
   EXPECT_EQ(texts(calls), (std::vector<std::string>{
                               "CreateSemaphoreA(0, 1, \"Zavirok\") = O1, error 183",
+                              "ChangeDisplaySettingsA({0x1C0000, 24, 800, 600}, 6) = -2",
                               "ShowWindow(H1, 3)",
                               "GetSystemMetrics(SM_CXSCREEN) = 1024",
                               "GetDC(H1)",
@@ -66,9 +72,9 @@ TEST(RelayTrace, gives_the_calls_the_program_made_from_its_own_module_with_handl
                               "RegSetValueExA(K1, \"Zavirok_x\", REG_SZ, 4 bytes) = 0",
                               "WindowFromPoint(428, 422)",
                           }));
-  ASSERT_EQ(calls.size(), 7u);
-  EXPECT_EQ(calls[2].in_message, "WM_GETMINMAXINFO");
-  EXPECT_EQ(calls[1].in_message, "");
+  ASSERT_EQ(calls.size(), 8u);
+  EXPECT_EQ(calls[3].in_message, "WM_GETMINMAXINFO");
+  EXPECT_EQ(calls[2].in_message, "");
 }
 
 TEST(Journal, entries_read_as_the_calls_windows_would_make) {
@@ -76,6 +82,8 @@ TEST(Journal, entries_read_as_the_calls_windows_would_make) {
       "CreateSemaphoreA(NULL, 0, 1, \"Zavirok\") = 0x100, GetLastError() = 183",
       "CreateWindowExA(0x102)",
       "GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) = 1024, 768",
+      "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = -2",
+      "ChangeDisplaySettingsA(NULL, 0) = 0",
       "ShowWindow(0x102, SW_SHOW)",
       "ShowWindow(0x102, SW_SHOWMAXIMIZED)",
       "RegSetValueExA(0x2000, \"Zavirok_x\", REG_SZ, \"300\\0\") = 0",
@@ -88,6 +96,8 @@ TEST(Journal, entries_read_as_the_calls_windows_would_make) {
                               "CreateWindowExA(\"TZavirokForm\") = H1",
                               "GetSystemMetrics(SM_CXSCREEN) = 1024",
                               "GetSystemMetrics(SM_CYSCREEN) = 768",
+                              "ChangeDisplaySettingsA({0x1C0000, 24, 800, 600}, 6) = -2",
+                              "ChangeDisplaySettingsA(NULL, 0) = 0",
                               "ShowWindow(H1, 1)",
                               "ShowWindow(H1, 3)",
                               "RegSetValueExA(K1, \"Zavirok_x\", REG_SZ, 4 bytes) = 0",

@@ -2,7 +2,8 @@
 // under Wine. Each session of the table runs twice in this program: once as the program code on the
 // simulated desktop, scripted with the input a user gives, and once as the real Zavirok.scr, given
 // that input for real, with Wine's relay trace recording every call it makes into user32, gdi32,
-// advapi32 and kernel32. The two lists of calls are compared after handles are named in the order
+// advapi32 and kernel32 (and Wine's +system channel the display-mode records it hands
+// ChangeDisplaySettingsA). The two lists of calls are compared after handles are named in the order
 // they appear; the first call that differs fails the session. Where Wine and the simulated desktop
 // rightly differ, the table of allowances below says so, once, with the reason.
 #include "os_calls.h"
@@ -352,7 +353,7 @@ class TracedSaver {
     const char* folder = std::getenv("ZAVIROK_WINE_ENV");
     trace_path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") + "/same-calls-" +
                   std::to_string(GetCurrentProcessId()) + ".log";
-    std::string command = "WINEDEBUG=+pid,+relay,+loaddll exec wine ";
+    std::string command = "WINEDEBUG=+pid,+relay,+loaddll,+system exec wine ";
     if (through_preview_host) {
       command += shell_quoted(ZAVIROK_PREVIEW_HOST_PATH) + " /p " + shell_quoted(saver_path());
     } else {
