@@ -450,7 +450,6 @@ void give_the_ending(const Session& session, TracedSaver& saver) {
       POINT at{target.x, target.y};
       ClientToScreen(form, &at);
       if (!pointer_to(at.x, at.y)) throw std::runtime_error("the pointer did not reach the button");
-      pump_messages_for(200ms);
       click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
       return;
     }
