@@ -424,7 +424,12 @@ class TraceReader {
     }
     std::vector<OsCall> out;
     for (Pending& pending : calls_) {
-      if (!pending.call.text.empty()) out.push_back(std::move(pending.call));
+      if (pending.call.text.empty()) continue;
+      // A read of a value that exists asks its size, then its data: the same call twice.
+      if (!out.empty() && pending.function == "RegQueryValueExA" && out.back().text == pending.call.text) {
+        out.back().subject = "size query";
+      }
+      out.push_back(std::move(pending.call));
     }
     return out;
   }

@@ -24,7 +24,9 @@ struct OsCall {
   // What the window the call is about (its first argument, or the window it makes) is: "form" for
   // one of the program's forms, "child" for a control on one, "tooltip", "timer window" (the
   // message-only window of the Win32 backend's timers), "screen" for none (the screen's device
-  // context), "other" for another program's, "" for a call about no window.
+  // context), "other" for another program's, "" for a call about no window. From the trace also
+  // "unnamed object" for an event or semaphore made without a name, and "size query" for the first
+  // of two reads of the same value in a row.
   std::string subject;
   // Where it came from: the journal entry, or the trace line, for a failure's message.
   std::string origin;

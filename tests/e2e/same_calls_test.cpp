@@ -84,6 +84,10 @@ const std::vector<Allowance>& allowances() {
          return call.function == "GetCursorPos" || call.function == "WindowFromPoint" ||
                 call.function == "ScreenToClient";
        }},
+      {"a value's size asked first", Sides::wine,
+       "The Win32 backend reads a value in two calls, its size first and then its data; the simulated "
+       "registry answers the one read the program makes in one.",
+       [](const OsCall& call) { return call.subject == "size query"; }},
       {"the runtime's own locks", Sides::wine,
        "The MinGW runtime (winpthreads) makes unnamed events and semaphores for its own locks, for one "
        "when an exception is first thrown; every kernel object of the program has a name.",
@@ -107,7 +111,12 @@ const std::vector<Allowance>& allowances() {
 
 // --- Sessions -----------------------------------------------------------------------------------
 
-enum class Locking { none, key_locked };
+// What the registry holds when the session starts.
+enum class Stored { nothing, key_locked, settings };
+
+// The settings of the session that starts with settings stored: each valid, so each is used.
+constexpr std::pair<const char*, const char*> kStoredSettings[] = {
+    {"Zavirok_x", "150"}, {"Zavirok_y", "170"}, {"Zavirok_speed", "20"}, {"Zavirok_tip", "Red-Green"}};
 
 // How the session ends, the same input on both sides.
 enum class Ending {
@@ -124,20 +133,21 @@ struct Session {
   const char* name;
   int screen;             // 1024 or 800 pixels wide, or 2 for two monitors
   const char* arguments;  // "<host>" stands for the preview host's handle
-  Locking locking;
+  Stored stored;
   Ending ending;
 };
 
 const Session kSessions[] = {
-    {"s_ended_by_a_key", 1024, "/s", Locking::none, Ending::key},
-    {"s_ended_by_the_seventh_move", 1024, "/s", Locking::none, Ending::seventh_move},
-    {"c_with_ok", 1024, "/c", Locking::none, Ending::ok_button},
-    {"c_with_close", 1024, "/c", Locking::none, Ending::close_button},
-    {"p_with_the_host_destroyed", 1024, "/p <host>", Locking::none, Ending::host_destroyed},
-    {"a_refused_switch", 1024, "/x", Locking::none, Ending::by_itself},
-    {"c_closed_with_the_key_locked", 1024, "/c", Locking::key_locked, Ending::close_box_then_box},
-    {"s_on_a_screen_800_wide", 800, "/s", Locking::none, Ending::key},
-    {"s_on_two_monitors", 2, "/s", Locking::none, Ending::key},
+    {"s_ended_by_a_key", 1024, "/s", Stored::nothing, Ending::key},
+    {"s_ended_by_the_seventh_move", 1024, "/s", Stored::nothing, Ending::seventh_move},
+    {"c_with_ok", 1024, "/c", Stored::nothing, Ending::ok_button},
+    {"c_with_close", 1024, "/c", Stored::nothing, Ending::close_button},
+    {"c_with_ok_over_stored_settings", 1024, "/c", Stored::settings, Ending::ok_button},
+    {"p_with_the_host_destroyed", 1024, "/p <host>", Stored::nothing, Ending::host_destroyed},
+    {"a_refused_switch", 1024, "/x", Stored::nothing, Ending::by_itself},
+    {"c_closed_with_the_key_locked", 1024, "/c", Stored::key_locked, Ending::close_box_then_box},
+    {"s_on_a_screen_800_wide", 800, "/s", Stored::nothing, Ending::key},
+    {"s_on_two_monitors", 2, "/s", Stored::nothing, Ending::key},
 };
 
 constexpr int kHostLeft = 600;  // where zavirok_preview_host puts its window
@@ -185,7 +195,11 @@ SessionRun run_simulated(const Session& session) {
   sim::Desktop desktop;
   desktop.set_time_limit(60 * 1000);
   set_up_simulated_desktop(desktop, session.screen);
-  if (session.locking == Locking::key_locked) desktop.sim_registry().deny_key("HKEY_CURRENT_USER\\Zavirok");
+  if (session.stored == Stored::key_locked) desktop.sim_registry().deny_key("HKEY_CURRENT_USER\\Zavirok");
+  if (session.stored == Stored::settings) {
+    for (const auto& [name, text] : kStoredSettings)
+      desktop.sim_registry().set_string("HKEY_CURRENT_USER\\Zavirok", name, text);
+  }
 
   std::string arguments = session.arguments;
   if (session.ending == Ending::host_destroyed) {
@@ -478,7 +492,10 @@ SessionRun run_under_wine(const Session& session) {
   for (const char* name : kSettingNames) delete_setting(name);
   const RelayInclude relay;
   std::optional<LockedKey> locked;
-  if (session.locking == Locking::key_locked) locked.emplace();
+  if (session.stored == Stored::key_locked) locked.emplace();
+  if (session.stored == Stored::settings) {
+    for (const auto& [name, text] : kStoredSettings) write_setting(name, text);
+  }
   TracedSaver saver(session.arguments, session.ending == Ending::host_destroyed);
   give_the_ending(session, saver);
   SessionRun run;
