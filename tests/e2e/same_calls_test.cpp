@@ -416,6 +416,10 @@ class TracedSaver {
   std::string trace() const { return read_file(windows_path(trace_path_)); }
   // Whether the saver has copied a frame to a window (the first tick, or the first preview frame).
   bool drew_a_frame() const { return trace().find(".BitBlt(") != std::string::npos; }
+  bool owns(HWND window) const {
+    DWORD owner = 0;
+    return window != nullptr && GetWindowThreadProcessId(window, &owner) != 0 && owner == id_;
+  }
   HWND visible_window() const {
     const std::vector<HWND> windows = visible_windows_of(id_);
     return windows.empty() ? nullptr : windows.front();
@@ -447,7 +451,7 @@ void give_the_ending(const Session& session, TracedSaver& saver) {
       return;
     case Ending::key:
       wait_for([&] { return saver.drew_a_frame(); }, "the first frame");
-      wait_for([&] { return GetForegroundWindow() == saver.visible_window(); }, "the saver in the foreground");
+      wait_for([&] { return saver.owns(GetForegroundWindow()); }, "the saver in the foreground");
       press_key('A');
       return;
     case Ending::seventh_move:
