@@ -166,9 +166,9 @@ TEST(Covers, are_made_right_after_the_mode_switch_and_go_before_the_display_is_r
       "EnumDisplayMonitors(NULL, NULL) = TRUE: {0, 0, 800, 600, primary}, {1024, 0, 1824, 600}, "
       "{-640, 0, 0, 480}",
       "CreateWindowExA(cover 1)",
-      "ShowWindow(cover 1, SW_SHOW)",
+      "ShowWindow(cover 1, SW_SHOWNORMAL)",
       "CreateWindowExA(cover 2)",
-      "ShowWindow(cover 2, SW_SHOW)",
+      "ShowWindow(cover 2, SW_SHOWNORMAL)",
       "ShowCursor(FALSE) = -1",
   };
   const std::vector<std::string> taskbar_hidden = {"FindWindowA(\"Shell_TrayWnd\", NULL) = taskbar",

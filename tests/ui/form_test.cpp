@@ -259,7 +259,7 @@ TEST(FormOnTheSystem, a_hidden_form_set_up_one_property_at_a_time_moves_once_as_
   form.show();
   EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
                                          "SetWindowPos(" + h + ", 201, 119, 177, 145)",
-                                         "ShowWindow(" + h + ", SW_SHOW)",
+                                         "ShowWindow(" + h + ", SW_SHOWNORMAL)",
                                      }));
   desktop.journal().clear();
   form.set_left(150);

@@ -633,7 +633,10 @@ void Desktop::layout(Window& window, const ui::Rect& frame) {
   if (window.sink != nullptr) window.sink->move_event(window.changes.frame_seen(window.frame));
 }
 
-bool Desktop::hidden(const Window& window) { return !window.visible && window.state == ui::WindowState::normal; }
+bool Desktop::hidden(const Window& window) {
+  record("IsWindowVisible(" + hex(window.handle) + ") = " + (window.visible ? "TRUE" : "FALSE"));
+  return !window.visible && window.state == ui::WindowState::normal;
+}
 
 void Desktop::move(Window& window, const ui::Rect& frame) {
   record("SetWindowPos(" + hex(window.handle) + ", " + std::to_string(frame.left) + ", " + std::to_string(frame.top) +
@@ -690,8 +693,8 @@ ui::Point Desktop::screen_to_client(ui::WindowHandle window, ui::Point screen) {
 void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   Window& w = own_window(window);
   place(w);
-  record("ShowWindow(" + hex(window) + ", " + (state == ui::WindowState::maximized ? "SW_SHOWMAXIMIZED" : "SW_SHOW") +
-         ")");
+  record("ShowWindow(" + hex(window) + ", " +
+         (state == ui::WindowState::maximized ? "SW_SHOWMAXIMIZED" : "SW_SHOWNORMAL") + ")");
   w.state = state;
   if (state == ui::WindowState::maximized) {
     const int border = border_of(w.style);
@@ -741,7 +744,9 @@ void Desktop::hide(ui::WindowHandle window) {
 
 bool Desktop::is_visible(ui::WindowHandle window) {
   const Window* w = find(window);
-  return w != nullptr && w->exists && w->visible;
+  const bool visible = w != nullptr && w->exists && w->visible;
+  record("IsWindowVisible(" + hex(window) + ") = " + (visible ? "TRUE" : "FALSE"));
+  return visible;
 }
 
 ui::WindowHandle Desktop::window_at(ui::Point screen) {
