@@ -71,8 +71,19 @@ std::string access_text(std::uint32_t access) {
   return text;
 }
 
-std::string tooltip_message(std::uint32_t message) {
+// The names of the messages the program sends its controls; "" for another.
+std::string message_name(std::uint32_t message) {
   switch (message) {
+    case 0x30:
+      return "WM_SETFONT";
+    case 0x143:
+      return "CB_ADDSTRING";
+    case 0x147:
+      return "CB_GETCURSEL";
+    case 0x14B:
+      return "CB_RESETCONTENT";
+    case 0x14E:
+      return "CB_SETCURSEL";
     case 0x404:
       return "TTM_ADDTOOLA";
     case 0x405:
@@ -236,11 +247,8 @@ class JournalReader {
     } else if (f == "EnumDisplayMonitors") {
       add(f, f + "() = " + first_word(e.result), text);
     } else if (f == "GetSystemMetrics") {
-      // One entry for the screen's size; Windows answers one metric a call.
-      need(2);
-      const std::size_t comma = e.result.find(", ");
-      add(f, f + "(" + a[0] + ") = " + e.result.substr(0, comma), text);
-      add(f, f + "(" + a[1] + ") = " + e.result.substr(comma + 2), text);
+      need(1);
+      add(f, f + "(" + a[0] + ") = " + e.result, text);
     } else if (f == "ShowCursor") {
       need(1);
       add(f, f + "(" + a[0] + ") = " + e.result, text);
@@ -251,10 +259,8 @@ class JournalReader {
       add(f, f + "(" + a[0] + ") = " + window(e.result), text);
     } else if (f == "ShowWindow") {
       need(2);
-      // The journal names the commands; a form shown in its normal state is written SW_SHOW, which
-      // Windows calls SW_SHOWNORMAL (1).
       static const std::map<std::string, std::string> kCommands = {
-          {"SW_HIDE", "0"}, {"SW_SHOW", "1"}, {"SW_SHOWMAXIMIZED", "3"}, {"SW_SHOWNA", "8"}};
+          {"SW_HIDE", "0"}, {"SW_SHOWNORMAL", "1"}, {"SW_SHOWMAXIMIZED", "3"}, {"SW_SHOWNA", "8"}};
       const auto named = kCommands.find(a[1]);
       add(f, f + "(" + window(a[0]) + ", " + (named == kCommands.end() ? a[1] : named->second) + ")", text,
           subject_of(a[0]));
@@ -301,8 +307,32 @@ class JournalReader {
       need(1);
       add(f, f + "(" + window(a[0]) + ")", text, subject_of(a[0]));
     } else if (f == "SendMessageA") {
+      // What a message carries by pointer (a font, an entry's text, a tool) the trace does not show.
       need(2);
-      add(f, f + "(" + a[0] + ", " + a[1] + ")", text, "tooltip");
+      const bool tooltip = a[0] == "tooltip";
+      std::string call = f + "(" + (tooltip ? a[0] : window(a[0])) + ", " + a[1];
+      if (a[1] == "CB_SETCURSEL") {
+        need(3);
+        call += ", " + a[2];
+      }
+      call += ")";
+      if (a[1] == "CB_GETCURSEL") call += " = " + e.result;
+      add(f, call, text, tooltip ? "tooltip" : subject_of(a[0]));
+    } else if (f == "SetWindowPos") {
+      need(3);
+      std::string call = f + "(" + window(a[0]);
+      for (std::size_t i = 1; i < a.size(); ++i) call += ", " + a[i];
+      add(f, call + ")", text, subject_of(a[0]));
+    } else if (f == "SetWindowLongPtrA") {
+      need(3);
+      add(f, f + "(" + window(a[0]) + ", " + a[1] + ", " + a[2] + ")", text, subject_of(a[0]));
+    } else if (f == "SetWindowTextA") {
+      need(2);
+      add(f, f + "(" + window(a[0]) + ", " + a[1] + ")", text, subject_of(a[0]));
+    } else if (f == "SetScrollInfo") {
+      // The range, page and position go by pointer, which the trace does not show.
+      need(1);
+      add(f, f + "(" + window(a[0]) + ")", text, subject_of(a[0]));
     } else if (f == "BitBlt") {
       need(6);
       add(f, f + "(" + window(a[0]) + ", " + a[1] + ", " + a[2] + ", " + a[3] + ", " + a[4] + ", " + a[5] + ")", text,
@@ -529,8 +559,9 @@ class TraceReader {
     Pending& pending = calls_[index];
     if (!pending.from_module) return;
     pending.call.text = describe(pending, result, index);
-    static const std::set<std::string> kAboutAWindow = {"ShowWindow", "IsWindowVisible", "IsWindow",       "GetDC",
-                                                        "ReleaseDC",  "DestroyWindow",   "ScreenToClient", "SetFocus"};
+    static const std::set<std::string> kAboutAWindow = {
+        "ShowWindow",     "IsWindowVisible", "IsWindow",     "GetDC",         "ReleaseDC",         "DestroyWindow",
+        "ScreenToClient", "SetFocus",        "SetWindowPos", "SetScrollInfo", "SetWindowLongPtrA", "SetWindowTextA"};
     if (kAboutAWindow.count(pending.function) != 0 && !pending.arguments.empty()) {
       pending.call.subject = subject_of(pending.arguments[0].value);
     } else if (pending.function == "CreateWindowExA") {
@@ -713,12 +744,67 @@ class TraceReader {
       return f + "(" + window(a[0].value) + ")";
     }
     if (f == "SendMessageA") {
+      need(3);
+      std::string message = message_name(static_cast<std::uint32_t>(a[1].value));
+      if (message.empty()) {
+        char other[16];
+        std::snprintf(other, sizeof other, "0x%X", static_cast<unsigned>(a[1].value));
+        message = other;
+      }
+      std::string call = f + "(" + (tooltips_.count(a[0].value) != 0 ? "tooltip" : window(a[0].value)) + ", " + message;
+      if (message == "CB_SETCURSEL") call += ", " + std::to_string(as_int(a[2].value));
+      call += ")";
+      if (message == "CB_GETCURSEL") call += " = " + std::to_string(as_int(result));
+      return call;
+    }
+    if (f == "SetWindowPos") {
+      need(7);
+      const auto flags = static_cast<std::uint32_t>(a[6].value);
+      constexpr std::uint32_t kNoSize = 0x1;
+      constexpr std::uint32_t kNoMove = 0x2;
+      constexpr std::uint32_t kFrameChanged = 0x20;
+      if ((flags & (kNoSize | kNoMove)) == (kNoSize | kNoMove)) {
+        const std::int32_t after = as_int(a[1].value);
+        const std::string order = after == -1 ? "HWND_TOPMOST" : after == -2 ? "HWND_NOTOPMOST" : "order?";
+        return f + "(" + window(a[0].value) + ", " + order +
+               ((flags & kFrameChanged) != 0 ? ", SWP_FRAMECHANGED" : "") + ")";
+      }
+      return f + "(" + window(a[0].value) + ", " + std::to_string(as_int(a[2].value)) + ", " +
+             std::to_string(as_int(a[3].value)) + ", " + std::to_string(as_int(a[4].value)) + ", " +
+             std::to_string(as_int(a[5].value)) + ")";
+    }
+    if (f == "SetWindowLongPtrA") {
+      need(3);
+      const std::int32_t index_of_field = as_int(a[1].value);
+      const std::uint64_t value = a[2].value;
+      const bool child = subject_of(a[0].value) == "child";
+      std::string field = "field?";
+      std::string named = "style?";
+      if (index_of_field == -16) {
+        field = "GWL_STYLE";
+        constexpr std::uint64_t kCaption = 0xC00000;
+        constexpr std::uint64_t kPopup = 0x80000000;
+        constexpr std::uint64_t kTabStop = 0x10000;
+        if (child) {
+          named = (value & kTabStop) != 0 ? "WS_TABSTOP" : "0";
+        } else {
+          named = (value & kCaption) == kCaption ? "WS_CAPTION" : (value & kPopup) != 0 ? "WS_POPUP" : "style?";
+        }
+      } else if (index_of_field == -20) {
+        field = "GWL_EXSTYLE";
+        named = (value & 0x8) != 0 ? "WS_EX_TOPMOST" : "0";
+      } else if (index_of_field == -21) {
+        return f + "(" + window(a[0].value) + ", GWLP_USERDATA)";
+      }
+      return f + "(" + window(a[0].value) + ", " + field + ", " + named + ")";
+    }
+    if (f == "SetWindowTextA") {
       need(2);
-      const std::string message = tooltip_message(static_cast<std::uint32_t>(a[1].value));
-      if (tooltips_.count(a[0].value) != 0 && !message.empty()) return f + "(tooltip, " + message + ")";
-      char other[16];
-      std::snprintf(other, sizeof other, "0x%X", static_cast<unsigned>(a[1].value));
-      return f + "(" + window(a[0].value) + ", " + other + ")";
+      return f + "(" + window(a[0].value) + ", " + text_of(1) + ")";
+    }
+    if (f == "SetScrollInfo") {
+      need(1);
+      return f + "(" + window(a[0].value) + ")";
     }
     if (f == "BitBlt") {
       need(9);
@@ -875,6 +961,10 @@ std::string relay_include_list() {
                                            "KillTimer",
                                            "SetFocus",
                                            "SendMessageA",
+                                           "SetWindowPos",
+                                           "SetWindowLongPtrA",
+                                           "SetWindowTextA",
+                                           "SetScrollInfo",
                                            "BitBlt",
                                            "CreateDIBSection",
                                            "DeleteObject",

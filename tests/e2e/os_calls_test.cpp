@@ -53,7 +53,12 @@ constexpr char kTrace[] =
     "ret=14001f959\n"
     "0150:0154:Ret  advapi32.RegSetValueExA() retval=00000000 ret=14001f959\n"
     "0150:0154:Call user32.WindowFromPoint(000001a6000001ac) ret=14001e111\n"
-    "0150:0154:Ret  user32.WindowFromPoint() retval=0001006c ret=14001e111\n";
+    "0150:0154:Ret  user32.WindowFromPoint() retval=0001006c ret=14001e111\n"
+    "0150:0154:Call user32.SetWindowPos(0001006c,ffffffffffffffff,00000000,00000000,00000000,00000000,00000033) "
+    "ret=14001e200\n"
+    "0150:0154:Ret  user32.SetWindowPos() retval=00000001 ret=14001e200\n"
+    "0150:0154:Call user32.SendMessageA(0001006c,0000014e,00000002,00000000) ret=14001e300\n"
+    "0150:0154:Ret  user32.SendMessageA() retval=00000002 ret=14001e300\n";
 
 TEST(RelayTrace, gives_the_calls_the_program_made_from_its_own_module_with_handles_named) {
   const auto module = loaded_module(kTrace, "Zavirok.scr");
@@ -71,8 +76,10 @@ TEST(RelayTrace, gives_the_calls_the_program_made_from_its_own_module_with_handl
                               "BitBlt(H1, 140, 120, 550, 340, SRCCOPY)",
                               "RegSetValueExA(K1, \"Zavirok_x\", REG_SZ, 4 bytes) = 0",
                               "WindowFromPoint(428, 422)",
+                              "SetWindowPos(H1, HWND_TOPMOST, SWP_FRAMECHANGED)",
+                              "SendMessageA(H1, CB_SETCURSEL, 2)",
                           }));
-  ASSERT_EQ(calls.size(), 8u);
+  ASSERT_EQ(calls.size(), 10u);
   EXPECT_EQ(calls[3].in_message, "WM_GETMINMAXINFO");
   EXPECT_EQ(calls[2].in_message, "");
 }
@@ -81,14 +88,19 @@ TEST(Journal, entries_read_as_the_calls_windows_would_make) {
   const std::vector<OsCall> calls = calls_of_journal({
       "CreateSemaphoreA(NULL, 0, 1, \"Zavirok\") = 0x100, GetLastError() = 183",
       "CreateWindowExA(0x102)",
-      "GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) = 1024, 768",
+      "GetSystemMetrics(SM_CXSCREEN) = 1024",
+      "GetSystemMetrics(SM_CYSCREEN) = 768",
       "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = -2",
       "ChangeDisplaySettingsA(NULL, 0) = 0",
-      "ShowWindow(0x102, SW_SHOW)",
+      "ShowWindow(0x102, SW_SHOWNORMAL)",
       "ShowWindow(0x102, SW_SHOWMAXIMIZED)",
       "RegSetValueExA(0x2000, \"Zavirok_x\", REG_SZ, \"300\\0\") = 0",
       "RegCloseKey(0x2000) = 0",
       "RegQueryValueExA(0x2004, \"Zavirok_y\") = 0 REG_SZ \"7\\0\"",
+      "SetWindowPos(0x102, HWND_TOPMOST, SWP_FRAMECHANGED)",
+      "SendMessageA(0x102, CB_SETCURSEL, 2)",
+      "SendMessageA(0x102, CB_GETCURSEL) = 2",
+      "SendMessageA(tooltip, TTM_ADDTOOLA, 0x103, \"Speed\")",
       "DestroyWindow(0x102)",
   });
   EXPECT_EQ(texts(calls), (std::vector<std::string>{
@@ -103,12 +115,16 @@ TEST(Journal, entries_read_as_the_calls_windows_would_make) {
                               "RegSetValueExA(K1, \"Zavirok_x\", REG_SZ, 4 bytes) = 0",
                               "RegCloseKey(K1) = 0",
                               "RegQueryValueExA(K2, \"Zavirok_y\") = 0",
+                              "SetWindowPos(H1, HWND_TOPMOST, SWP_FRAMECHANGED)",
+                              "SendMessageA(H1, CB_SETCURSEL, 2)",
+                              "SendMessageA(H1, CB_GETCURSEL) = 2",
+                              "SendMessageA(tooltip, TTM_ADDTOOLA)",
                               "DestroyWindow(H1)",
                           }));
 }
 
 TEST(Journal, an_entry_of_an_unknown_function_is_an_error) {
-  EXPECT_THROW(calls_of_journal({"SetWindowPos(0x102)"}), std::runtime_error);
+  EXPECT_THROW(calls_of_journal({"MoveWindow(0x102, 0, 0, 10, 10)"}), std::runtime_error);
 }
 
 TEST(ComparedCalls, fold_repeated_frames_but_keep_a_call_made_twice) {

@@ -75,10 +75,6 @@ const std::vector<Allowance>& allowances() {
        "Windows asks a form that is being maximized for its largest size (WM_GETMINMAXINFO) and the "
        "backend answers with the primary screen's size; the simulated desktop maximizes a form itself.",
        [](const OsCall& call) { return call.in_message == "WM_GETMINMAXINFO"; }},
-      {"the visibility of the program's own forms", Sides::wine,
-       "The simulated desktop answers whether one of the program's forms is visible from its own record, "
-       "without an entry; the Win32 backend asks IsWindowVisible, also before each change of a hidden form.",
-       [](const OsCall& call) { return call.function == "IsWindowVisible" && call.subject == "form"; }},
       {"the pointer polled between messages", Sides::both,
        "While a windowless control shows, the form library asks where the pointer is after each message "
        "(GetCursorPos, WindowFromPoint, ScreenToClient). How many messages come before a given input, "
@@ -95,18 +91,15 @@ const std::vector<Allowance>& allowances() {
        "The MinGW runtime (winpthreads) makes unnamed events and semaphores for its own locks, for one "
        "when an exception is first thrown; every kernel object of the program has a name.",
        [](const OsCall& call) { return call.subject == "unnamed object"; }},
-      {"the controls' state set by messages", Sides::wine,
-       "The Win32 backend gives a control its font, items, selection and scroll range by messages "
-       "(WM_SETFONT, CB_ADDSTRING, SBM_SETSCROLLINFO ...); the simulated controls keep that state in "
-       "memory and write none of it. Only a tooltip's tools are written on both sides.",
-       [](const OsCall& call) { return call.function == "SendMessageA" && call.subject != "tooltip"; }},
-      {"child windows made when first needed", Sides::both,
-       "The Win32 backend makes a control's window when its form first needs it and then replays what "
-       "the control was told; the simulated desktop makes it at once. So where the controls' windows "
-       "are made and destroyed, and where their tooltips are added and changed, differs.",
+      {"the tooltip's own window", Sides::wine,
+       "The Win32 backend makes one comctl32 tooltip window for a form's tools when the first is added; the "
+       "simulated desktop shows a child's tip itself, without a window, and writes only the tools.",
+       [](const OsCall& call) { return call.function == "CreateWindowExA" && call.subject == "tooltip"; }},
+      {"a form's window tied to its object", Sides::wine,
+       "The Win32 backend keeps a pointer to the form's object in the window's user data (GWLP_USERDATA) for its "
+       "window procedure; the simulated desktop keeps the form's sink in its own record.",
        [](const OsCall& call) {
-         return ((call.function == "CreateWindowExA" || call.function == "DestroyWindow") && call.subject == "child") ||
-                call.subject == "tooltip" || (call.function == "IsWindow" && call.subject == "form");
+         return call.function == "SetWindowLongPtrA" && call.text.find("GWLP_USERDATA") != std::string::npos;
        }},
   };
   return kAllowances;
