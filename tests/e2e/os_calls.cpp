@@ -277,11 +277,9 @@ class JournalReader {
       need(3);
       add(f, f + "(" + a[0] + ", " + a[1] + ", " + a[2] + ")", text);
     } else if (f == "CreateWindowExA") {
-      if (e.result == "NULL" && a.empty()) {
-        add(f, f + "() = NULL", text);
-      } else if (a.size() == 1) {
-        subjects_[journal_number(a[0])] = "form";
-        add(f, f + "(\"TZavirokForm\") = " + window(a[0]), text, "form");
+      if (a.size() == 1) {
+        if (e.result != "NULL") subjects_[journal_number(e.result)] = "form";
+        add(f, f + "(" + a[0] + ") = " + (e.result == "NULL" ? "NULL" : window(e.result)), text, "form");
       } else {
         need(3);
         subjects_[journal_number(e.result)] = "child";

@@ -87,7 +87,7 @@ TEST(RelayTrace, gives_the_calls_the_program_made_from_its_own_module_with_handl
 TEST(Journal, entries_read_as_the_calls_windows_would_make) {
   const std::vector<OsCall> calls = calls_of_journal({
       "CreateSemaphoreA(NULL, 0, 1, \"Zavirok\") = 0x100, GetLastError() = 183",
-      "CreateWindowExA(0x102)",
+      "CreateWindowExA(\"TZavirokForm\") = 0x102",
       "GetSystemMetrics(SM_CXSCREEN) = 1024",
       "GetSystemMetrics(SM_CYSCREEN) = 768",
       "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = -2",

@@ -450,9 +450,8 @@ TEST_P(PreviewBadHandle, a_second_argument_that_is_not_a_number_shows_an_error_a
   // No window but the program's own forms is asked whether it is visible: no host is watched.
   std::vector<std::string> forms;
   for (const std::string& entry : program.desktop.journal().entries()) {
-    const std::string made = "CreateWindowExA(0x";
-    if (entry.rfind(made, 0) == 0 && entry.find(',') == std::string::npos) {
-      forms.push_back("IsWindowVisible(" + entry.substr(made.size() - 2, entry.find(')') - made.size() + 2) + ")");
+    if (entry.rfind("CreateWindowExA(\"TZavirokForm\") = 0x", 0) == 0) {
+      forms.push_back("IsWindowVisible(" + entry.substr(entry.rfind(' ') + 1) + ")");
     }
     if (entry.rfind("IsWindowVisible(", 0) != 0) continue;
     EXPECT_TRUE(std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {

@@ -589,7 +589,7 @@ void Desktop::message_box(std::string_view text, std::string_view caption, BoxKi
 
 ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::WindowSink& sink) {
   if (++created_windows_ == failing_creation_) {
-    record("CreateWindowExA() = NULL");
+    record("CreateWindowExA(\"TZavirokForm\") = NULL");
     throw ui::Error("Error creating window");
   }
   Window window;
@@ -604,7 +604,7 @@ ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::Window
   const ui::WindowHandle handle = window.handle;
   windows_.emplace(handle, std::move(window));
   z_order_.insert(z_order_.begin(), handle);
-  record("CreateWindowExA(" + hex(handle) + ")");
+  record("CreateWindowExA(" + quoted(windows_.at(handle).class_name) + ") = " + hex(handle));
   return handle;
 }
 
