@@ -62,7 +62,7 @@ testing::AssertionResult is_black_cover(const sim::Window& window) {
 
 // The windows the program made itself (not the child controls of the dialog), in order.
 std::vector<std::string> top_level_creations(const sim::Journal& journal) {
-  static const std::regex kTopLevel(R"(CreateWindowExA\((0x[0-9A-F]+)?\)( = NULL)?)");
+  static const std::regex kTopLevel(R"(CreateWindowExA\("TZavirokForm"\) = (0x[0-9A-F]+|NULL))");
   std::vector<std::string> made;
   for (const std::string& entry : journal.calls({"CreateWindowExA"})) {
     if (std::regex_match(entry, kTopLevel)) made.push_back(entry);
@@ -134,11 +134,11 @@ std::vector<std::string> window_and_desktop_calls(const SaverRun& program) {
   const sim::Journal& journal = program.desktop.journal();
   std::map<std::string, std::string> names{{program.taskbar_handle(), "taskbar"}};
   for (const std::string& made : top_level_creations(journal)) {
-    const std::string handle = made.substr(made.find('(') + 1, made.find(')') - made.find('(') - 1);
+    const std::string handle = made.substr(made.rfind(' ') + 1);
     names.emplace(handle, names.size() == 1 ? "form" : "cover " + std::to_string(names.size() - 1));
   }
   static const std::regex kHandle(R"(0x[0-9A-F]+\b)");
-  static const std::regex kOfChildControl(R"(CreateWindowExA\(".*|(ShowWindow|DestroyWindow)\(0x.*)");
+  static const std::regex kOfChildControl(R"(CreateWindowExA\(".*, parent .*|(ShowWindow|DestroyWindow)\(0x.*)");
   std::vector<std::string> calls;
   for (const std::string& entry :
        journal.calls({"CreateWindowExA", "ShowWindow", "DestroyWindow", "ChangeDisplaySettingsA", "EnumDisplayMonitors",
@@ -160,15 +160,15 @@ std::vector<std::string> window_and_desktop_calls(const SaverRun& program) {
 
 TEST(Covers, are_made_right_after_the_mode_switch_and_go_before_the_display_is_restored) {
   const std::vector<std::string> start = {
-      "CreateWindowExA(form)",
+      "CreateWindowExA(\"TZavirokForm\") = form",
       "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
       "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
       "EnumDisplayMonitors(NULL, NULL) = TRUE: {0, 0, 800, 600, primary}, {1024, 0, 1824, 600}, "
       "{-640, 0, 0, 480}",
-      "CreateWindowExA(cover 1)",
-      "ShowWindow(cover 1, SW_SHOW)",
-      "CreateWindowExA(cover 2)",
-      "ShowWindow(cover 2, SW_SHOW)",
+      "CreateWindowExA(\"TZavirokForm\") = cover 1",
+      "ShowWindow(cover 1, SW_SHOWNORMAL)",
+      "CreateWindowExA(\"TZavirokForm\") = cover 2",
+      "ShowWindow(cover 2, SW_SHOWNORMAL)",
       "ShowCursor(FALSE) = -1",
   };
   const std::vector<std::string> taskbar_hidden = {"FindWindowA(\"Shell_TrayWnd\", NULL) = taskbar",

@@ -257,7 +257,8 @@ TEST_F(Preview, each_pass_tests_the_host_blits_once_and_sleeps_20_ms_and_the_end
   const std::string hidden = "IsWindowVisible(" + hex(host) + ") = FALSE";
   std::vector<std::string> loop;
   for (const std::string& entry : entries_from("GetDC(" + hex(host) + ")")) {
-    for (const char* function : {"IsWindowVisible(", "BitBlt(", "Sleep(", "ReleaseDC(", "GetDC("}) {
+    for (const std::string& function : {"IsWindowVisible(" + hex(host) + ")", std::string("BitBlt("),
+                                        std::string("Sleep("), std::string("ReleaseDC("), std::string("GetDC(")}) {
       if (entry.rfind(function, 0) == 0) loop.push_back(entry);
     }
   }
@@ -446,7 +447,17 @@ TEST_P(PreviewBadHandle, a_second_argument_that_is_not_a_number_shows_an_error_a
   EXPECT_NE(program.desktop.message_boxes()[0].text.find("is not a valid integer value"), std::string::npos)
       << program.desktop.message_boxes()[0].text;
   expect_nothing_drawn(program.desktop.journal());
-  EXPECT_EQ(program.desktop.journal().count("IsWindowVisible"), 0u);
+  // No window but the program's own forms is asked whether it is visible: no host is watched.
+  std::vector<std::string> forms;
+  for (const std::string& entry : program.desktop.journal().entries()) {
+    if (entry.rfind("CreateWindowExA(\"TZavirokForm\") = 0x", 0) == 0) {
+      forms.push_back("IsWindowVisible(" + entry.substr(entry.rfind(' ') + 1) + ")");
+    }
+    if (entry.rfind("IsWindowVisible(", 0) != 0) continue;
+    EXPECT_TRUE(std::any_of(forms.begin(), forms.end(), [&](const std::string& form) {
+      return entry.rfind(form, 0) == 0;
+    })) << entry;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, PreviewBadHandle, ::testing::Values("abc", "12x", "--5", "+", "4294967296", "0x"),

@@ -105,7 +105,7 @@ TEST_P(RunMode, runs_what_the_switch_selects_and_gives_the_desktop_back) {
   } else if (!journal.calls({"ShowWindow"}).empty()) {
     for (const std::string& entry : journal.calls({"ShowWindow"})) {
       if (entry.find("SW_SHOWMAXIMIZED") != std::string::npos) ran = Ran::saver;
-      if (entry.find("SW_SHOW)") != std::string::npos) ran = Ran::dialog;
+      if (entry.find("SW_SHOWNORMAL)") != std::string::npos) ran = Ran::dialog;
     }
   }
   EXPECT_EQ(program.config_mode(), GetParam().config_mode);

@@ -181,11 +181,13 @@ TEST(SettingsLoad, each_value_is_one_access_with_full_access_and_creation) {
                        "RegCreateKeyExA(HKEY_CURRENT_USER, \"Zavirok\", KEY_ALL_ACCESS) = 0 [0x1000]",
                        "RegQueryValueExA(0x1000, \"Zavirok_x\") = 0 REG_SZ \"5\\0\"",
                        "RegCloseKey(0x1000) = 0",
-                       "GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) = 1024, 768",
+                       "GetSystemMetrics(SM_CXSCREEN) = 1024",
+                       "GetSystemMetrics(SM_CYSCREEN) = 768",
                        "RegCreateKeyExA(HKEY_CURRENT_USER, \"Zavirok\", KEY_ALL_ACCESS) = 0 [0x1004]",
                        "RegQueryValueExA(0x1004, \"Zavirok_y\") = 2",
                        "RegCloseKey(0x1004) = 0",
-                       "GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) = 1024, 768",
+                       "GetSystemMetrics(SM_CXSCREEN) = 1024",
+                       "GetSystemMetrics(SM_CYSCREEN) = 768",
                    }));
 }
 

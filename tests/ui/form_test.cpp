@@ -270,7 +270,7 @@ TEST(FormOnTheSystem, a_hidden_form_set_up_one_property_at_a_time_moves_once_as_
   form.show();
   EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
                                          "SetWindowPos(" + h + ", 201, 119, 177, 145)",
-                                         "ShowWindow(" + h + ", SW_SHOW)",
+                                         "ShowWindow(" + h + ", SW_SHOWNORMAL)",
                                      }));
   desktop.journal().clear();
   form.set_left(150);
@@ -335,7 +335,7 @@ TEST(FormOnTheSystem, a_forms_children_get_their_windows_when_one_shows_each_tol
   const auto made_b =
       std::find(calls.begin(), calls.end(), "CreateWindowExA(\"SCROLLBAR\", SBS_HORZ, parent " + parent + ") = " + b);
   ASSERT_NE(made_b, calls.end());
-  for (auto it = calls.begin() + 1; it != made_b; ++it) {
+  for (auto it = calls.begin() + 1; it < made_b; ++it) {
     EXPECT_NE(it->find(a), std::string::npos)
         << "the first child is told everything before the second is made: " << *it;
   }

@@ -184,7 +184,7 @@ TEST(SimulatedWindows, a_window_creation_made_to_fail_raises_the_error_windows_g
   ui::Form third(application);
   EXPECT_NE(third.handle(), 0u);
   EXPECT_EQ(desktop.journal().calls({"CreateWindowExA"}).size(), 3u);
-  EXPECT_EQ(desktop.journal().calls({"CreateWindowExA"})[1], "CreateWindowExA() = NULL");
+  EXPECT_EQ(desktop.journal().calls({"CreateWindowExA"})[1], "CreateWindowExA(\"TZavirokForm\") = NULL");
 }
 
 }  // namespace

@@ -234,8 +234,9 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   Window* find(ui::WindowHandle handle);
   // Places the window's frame, its client area sized for its style, and tells the window.
   void layout(Window& window, const ui::Rect& frame);
-  // The window is hidden, not maximized: its changes may wait.
-  static bool hidden(const Window& window);
+  // The window is hidden, not maximized: its changes may wait. Its visibility is asked and
+  // written as the Win32 backend asks it (IsWindowVisible).
+  bool hidden(const Window& window);
   // Makes the move the window was still to make, if any.
   void place(Window& window);
   // SetWindowPos of an own window to a frame.

@@ -98,8 +98,8 @@ std::optional<std::vector<ui::Monitor>> Desktop::monitors() {
 }
 
 ui::Size Desktop::screen_size() {
-  record("GetSystemMetrics(SM_CXSCREEN, SM_CYSCREEN) = " + std::to_string(current_mode_.width) + ", " +
-         std::to_string(current_mode_.height));
+  record("GetSystemMetrics(SM_CXSCREEN) = " + std::to_string(current_mode_.width));
+  record("GetSystemMetrics(SM_CYSCREEN) = " + std::to_string(current_mode_.height));
   return {current_mode_.width, current_mode_.height};
 }
 

@@ -221,7 +221,7 @@ std::unique_ptr<ui::Surface> Desktop::window_dc(ui::WindowHandle window) {
 
 ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::WindowSink& sink) {
   if (++created_windows_ == failing_creation_) {
-    record("CreateWindowExA() = NULL");
+    record("CreateWindowExA(\"TZavirokForm\") = NULL");
     throw ui::Error("Error creating window");
   }
   Window window;
@@ -236,7 +236,7 @@ ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::Window
   const ui::WindowHandle handle = window.handle;
   windows_.emplace(handle, std::move(window));
   z_order_.insert(z_order_.begin(), handle);
-  record("CreateWindowExA(" + hex(handle) + ")");
+  record("CreateWindowExA(" + quoted(windows_.at(handle).class_name) + ") = " + hex(handle));
   return handle;
 }
 
@@ -265,7 +265,10 @@ void Desktop::layout(Window& window, const ui::Rect& frame) {
   if (window.sink != nullptr) window.sink->move_event(window.changes.frame_seen(window.frame));
 }
 
-bool Desktop::hidden(const Window& window) { return !window.visible && window.state == ui::WindowState::normal; }
+bool Desktop::hidden(const Window& window) {
+  record("IsWindowVisible(" + hex(window.handle) + ") = " + (window.visible ? "TRUE" : "FALSE"));
+  return !window.visible && window.state == ui::WindowState::normal;
+}
 
 void Desktop::move(Window& window, const ui::Rect& frame) {
   record("SetWindowPos(" + hex(window.handle) + ", " + std::to_string(frame.left) + ", " + std::to_string(frame.top) +
@@ -322,8 +325,8 @@ ui::Point Desktop::screen_to_client(ui::WindowHandle window, ui::Point screen) {
 void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   Window& w = own_window(window);
   place(w);
-  record("ShowWindow(" + hex(window) + ", " + (state == ui::WindowState::maximized ? "SW_SHOWMAXIMIZED" : "SW_SHOW") +
-         ")");
+  record("ShowWindow(" + hex(window) + ", " +
+         (state == ui::WindowState::maximized ? "SW_SHOWMAXIMIZED" : "SW_SHOWNORMAL") + ")");
   w.state = state;
   if (state == ui::WindowState::maximized) {
     const int border = border_of(w.style);
@@ -373,7 +376,9 @@ void Desktop::hide(ui::WindowHandle window) {
 
 bool Desktop::is_visible(ui::WindowHandle window) {
   const Window* w = find(window);
-  return w != nullptr && w->exists && w->visible;
+  const bool visible = w != nullptr && w->exists && w->visible;
+  record("IsWindowVisible(" + hex(window) + ") = " + (visible ? "TRUE" : "FALSE"));
+  return visible;
 }
 
 ui::WindowHandle Desktop::window_at(ui::Point screen) {

@@ -71,7 +71,9 @@ ui::Handle SimControls::create_child(ui::WindowHandle parent, ui::ChildKind kind
 
 bool SimControls::make_windows(ui::WindowHandle parent, ui::Handle child) {
   const Window* window = desktop_.window(parent);
-  if (window == nullptr || !window->exists) {
+  const bool exists = window != nullptr && window->exists;
+  record_("IsWindow(" + hex(parent) + ") = " + (exists ? "TRUE" : "FALSE"));
+  if (!exists) {
     for (auto it = asked_.begin(); it != asked_.end();) {
       it = it->second.parent == parent ? asked_.erase(it) : std::next(it);
     }
@@ -186,7 +188,9 @@ void SimControls::set_selection(ui::Handle combo, int index) {
 // The list itself knows what a run of selections comes to, so it is asked.
 int SimControls::selection(ui::Handle combo) {
   if (!waiting_.has_window(combo) && !make_windows(waiting_.parent_of(combo), combo)) return -1;
-  return own(combo).selection;
+  const int index = own(combo).selection;
+  record_("SendMessageA(" + hex(combo) + ", CB_GETCURSEL) = " + std::to_string(index));
+  return index;
 }
 
 void SimControls::set_tooltip(ui::Handle child, std::string_view text) {
