@@ -102,7 +102,8 @@ std::optional<int> frame_shown(const WindowPixels& window, const ExpectedFrames&
 // The shared-memory segments whose creator is `pid`, as `ipcs -m -p` lists them.
 int shared_memory_segments_of(pid_t pid);
 
-// Paths of the programs under test.
+// Paths of the programs under test: the hack is the build's own, or the one that the environment
+// variable ZAVIROK_HACK_UNDER_TEST names.
 std::string hack_path();
 
 // A fresh folder, removed with the object: under the system's temporary folder, or under `parent`.
