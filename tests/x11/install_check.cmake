@@ -10,9 +10,12 @@ if(NOT status EQUAL 0)
 endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
-set(expected "libexec/xscreensaver/zavirok;share/doc/zavirok/changelog.gz;share/doc/zavirok/copyright"
-             ";share/man/man6/zavirok.6.gz;share/xscreensaver/config/zavirok.xml")
-string(CONCAT expected ${expected})
+set(expected
+    libexec/xscreensaver/zavirok
+    share/doc/zavirok/changelog.gz
+    share/doc/zavirok/copyright
+    share/man/man6/zavirok.6.gz
+    share/xscreensaver/config/zavirok.xml)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
 endif()
