@@ -1,10 +1,16 @@
 # The release archive of the Windows build: `cmake --build --preset mingw --target package` writes
-# build/mingw/Zavirok-<version>-win64.zip, one folder of that name holding Zavirok.scr as built,
-# README.md and LICENSE. <version> is the project's VERSION, which the version resource shows too.
-# scripts/test checks the archive against the build.
+# build/mingw/Zavirok-<version>-win64.zip, one folder of that name holding Zavirok.scr as built and
+# the Windows user's README.txt and LICENSE.txt, both with CRLF line ends as Notepad expects.
+# <version> is the project's VERSION, which the version resource and README.txt show too.
+# scripts/check-package checks the archive against the build.
 
 install(TARGETS Zavirok RUNTIME DESTINATION . COMPONENT release)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . COMPONENT release)
+
+set(ZAVIROK_WINDOWS_TEXTS ${CMAKE_BINARY_DIR}/windows-texts)
+configure_file(${PROJECT_SOURCE_DIR}/docs/README.txt ${ZAVIROK_WINDOWS_TEXTS}/README.txt @ONLY NEWLINE_STYLE CRLF)
+# @ONLY: the licence holds no @, so it passes unchanged but for its line ends.
+configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${ZAVIROK_WINDOWS_TEXTS}/LICENSE.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${ZAVIROK_WINDOWS_TEXTS}/README.txt ${ZAVIROK_WINDOWS_TEXTS}/LICENSE.txt DESTINATION . COMPONENT release)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Zavirok)

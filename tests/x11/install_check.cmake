@@ -1,5 +1,6 @@
 # cmake --install of the native build into a fresh prefix must put the hack and its settings file
-# where Debian's XScreenSaver looks for them under that prefix, and nothing else.
+# where Debian's XScreenSaver looks for them under that prefix, its manual page and its licence and
+# changelog where Debian keeps them, and nothing else.
 #   cmake -DBUILD=<build dir> -DPREFIX=<empty folder> -DSETTINGS=<src/x11/zavirok.xml> -P install_check.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
@@ -9,7 +10,12 @@ if(NOT status EQUAL 0)
 endif()
 file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
 list(SORT installed)
-set(expected "libexec/xscreensaver/zavirok;share/xscreensaver/config/zavirok.xml")
+set(expected
+    libexec/xscreensaver/zavirok
+    share/doc/zavirok/changelog.gz
+    share/doc/zavirok/copyright
+    share/man/man6/zavirok.6.gz
+    share/xscreensaver/config/zavirok.xml)
 if(NOT installed STREQUAL expected)
   message(FATAL_ERROR "installed: ${installed}\nexpected: ${expected}")
 endif()

@@ -248,6 +248,10 @@ std::vector<int> existing_segments(const std::vector<int>& ids) {
   return found;
 }
 
-std::string hack_path() { return ZAVIROK_HACK; }
+std::string hack_path() {
+  // Another build of the hack, such as the one a package installed, is held to the same tests.
+  if (const char* other = std::getenv("ZAVIROK_HACK_UNDER_TEST"); other != nullptr && *other != '\0') return other;
+  return ZAVIROK_HACK;
+}
 
 }  // namespace xvfb

@@ -108,7 +108,8 @@ std::vector<int> attached_segments(pid_t pid);
 // Those of `ids` that still exist on the system.
 std::vector<int> existing_segments(const std::vector<int>& ids);
 
-// Paths of the programs under test.
+// Paths of the programs under test: the hack is the build's own, or the one that the environment
+// variable ZAVIROK_HACK_UNDER_TEST names.
 std::string hack_path();
 
 // A fresh folder, removed with the object: under the system's temporary folder, or under `parent`.
