@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -207,15 +208,71 @@ class RingButtonOnWine : public DesktopTest {
                                          << last.glyph_pixels << ", shadow pixels " << last.shadow_pixels;
   }
 
-  void move_to(POINT point) { move_mouse_to(point.x, point.y); }
+  // Moves the pointer and waits until the move has settled. Wine's X11 driver makes a SendInput move
+  // by warping the X pointer under a short grab of the desktop window. The grab tells the owner of
+  // the desktop window, Wine's explorer, that the pointer entered it where it was before the move,
+  // and explorer makes that a move of its own back to the old place. The move's other echoes carry
+  // the new place, and explorer's echo mostly comes between them (the host then sees new, old,
+  // new); but now and then it comes last, and the system keeps the old place while the X pointer is
+  // at the new one: the button hears a move back to where the pointer was, and a press goes there.
+  // So a move from a place over a window waits for that echo, and when the echo came last, moves
+  // the pointer there again: the X pointer is there already, so that move echoes the new place only.
+  // Each move is marked in the system's pointer history, where the echoes are found.
+  void move_to(POINT point) {
+    const POINT from = pointer_;
+    const ULONG_PTR mark = next_mark();
+    move_mouse_to(point.x, point.y, mark);
+    pointer_ = point;
+    if (same(from, point) || !over_a_window(from)) return;
+    const auto entries_back_from_echo = [&] { return pointer_history_from(from); };
+    const bool echoed = wait_until(
+        [&] {
+          const auto entries = entries_back_from_echo();
+          return std::any_of(entries.begin() + (entries.empty() ? 0 : 1), entries.end(),
+                             [&](const MOUSEMOVEPOINT& entry) { return entry.dwExtraInfo == mark; });
+        },
+        3000ms);
+    ASSERT_TRUE(echoed) << "no echo of the place the pointer left, (" << from.x << ", " << from.y << ")";
+    // Whether the latest entry at the new place is older than the echo.
+    const auto latest_here = pointer_history_from(point);
+    const auto back_from_echo = entries_back_from_echo();
+    const bool echo_came_last =
+        !latest_here.empty() &&
+        std::any_of(back_from_echo.begin(), back_from_echo.end(), [&](const MOUSEMOVEPOINT& entry) {
+          return entry.x == latest_here.front().x && entry.y == latest_here.front().y &&
+                 entry.time == latest_here.front().time && entry.dwExtraInfo == latest_here.front().dwExtraInfo;
+        });
+    if (echo_came_last) move_mouse_to(point.x, point.y, next_mark());
+  }
+  // A press or release of a mouse button where the last move put the pointer.
   void send_button(DWORD flag) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flag;
     ASSERT_EQ(SendInput(1, &input, sizeof input), 1u);
   }
+  void click_left() {
+    send_button(MOUSEEVENTF_LEFTDOWN);
+    send_button(MOUSEEVENTF_LEFTUP);
+  }
 
   ButtonHost host_;
+
+ private:
+  static bool same(POINT a, POINT b) { return a.x == b.x && a.y == b.y; }
+  // Whether a top-level window, not the bare desktop, lies at the place.
+  static bool over_a_window(POINT at) {
+    const HWND window = WindowFromPoint(at);
+    return window != nullptr && GetAncestor(window, GA_ROOT) != GetDesktopWindow() && window != GetDesktopWindow();
+  }
+  ULONG_PTR next_mark() { return first_mark_ + ++moves_; }
+
+  // The history outlives the test: the marks of this test are its own, from the time it starts
+  // and its process.
+  const ULONG_PTR first_mark_ =
+      static_cast<ULONG_PTR>(GetTickCount64()) << 24 | static_cast<ULONG_PTR>(GetCurrentProcessId() & 0xFFFF) << 8;
+  POINT pointer_{0, 0};  // where the last move put the pointer; DesktopTest starts it at (0, 0)
+  ULONG_PTR moves_ = 0;
 };
 
 TEST_F(RingButtonOnWine, resting_hovered_and_pressed_looks_reach_the_screen_and_the_click_fires_once) {
@@ -244,8 +301,8 @@ TEST_F(RingButtonOnWine, a_press_released_outside_fires_no_click_and_a_double_cl
   EXPECT_EQ(host_.clicks_after_waiting_for(0), 0);
   move_to(host_.button_point(30, 5));
   EXPECT_TRUE(shows(Look::hovered));
-  click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
-  click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  click_left();
+  click_left();
   EXPECT_EQ(host_.clicks_after_waiting_for(2), 2);
   EXPECT_TRUE(shows(Look::hovered));
   EXPECT_EQ(host_.close(), std::optional<DWORD>(2));

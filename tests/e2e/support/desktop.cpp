@@ -146,12 +146,13 @@ std::vector<Monitor> monitors() {
 
 RECT screen_rect() { return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
-void move_mouse_to(int x, int y) {
+void move_mouse_to(int x, int y, ULONG_PTR mark) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dx = normalised(x, GetSystemMetrics(SM_CXSCREEN));
   input.mi.dy = normalised(y, GetSystemMetrics(SM_CYSCREEN));
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input.mi.dwExtraInfo = mark;
   send(input);
 }
 
@@ -188,6 +189,17 @@ POINT cursor_position() {
   POINT point{};
   GetCursorPos(&point);
   return point;
+}
+
+std::vector<MOUSEMOVEPOINT> pointer_history_from(POINT at) {
+  MOUSEMOVEPOINT from{};
+  from.x = at.x;
+  from.y = at.y;
+  std::vector<MOUSEMOVEPOINT> points(64);
+  const int count =
+      GetMouseMovePointsEx(sizeof from, &from, points.data(), static_cast<int>(points.size()), GMMP_USE_DISPLAY_POINTS);
+  points.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  return points;
 }
 
 bool cursor_showing() {

@@ -43,7 +43,8 @@ struct Monitor {
 std::vector<Monitor> monitors();  // EnumDisplayMonitors, in the system's order
 
 // Real input through SendInput, as a user would give it.
-void move_mouse_to(int x, int y);  // absolute, in screen pixels
+// Absolute, in screen pixels; the system keeps `mark` with the move in its pointer history.
+void move_mouse_to(int x, int y, ULONG_PTR mark = 0);
 // Absolute, in pixels of the whole desktop (SendInput's virtual-desk mode): onto any monitor.
 void move_mouse_on_desktop(int x, int y);
 void click(DWORD down_flag, DWORD up_flag);  // e.g. MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP
@@ -62,6 +63,9 @@ inline constexpr MouseButtonCase kMouseButtons[] = {
 };
 void press_key(WORD virtual_key);
 POINT cursor_position();
+// The system's pointer history (GetMouseMovePointsEx), newest first, from the latest entry at the
+// given place back; empty when the place is not in it.
+std::vector<MOUSEMOVEPOINT> pointer_history_from(POINT at);
 
 // Whether the cursor is shown, as GetCursorInfo reports it to this process.
 bool cursor_showing();
