@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "render/flag.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 
 namespace {
 

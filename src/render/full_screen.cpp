@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "render/full_screen.h"
+
 #include "render/cells.h"
 
 namespace render {

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "render/preview.h"
+
 #include "render/cells.h"
 
 namespace render {

@@ -1,6 +1,7 @@
 #include "saver/flag_animation.h"
 
 #include "render/frame.h"
+#include "render/full_screen.h"
 #include "settings/defaults.h"
 #include "ui/application.h"
 #include "ui/canvas.h"

@@ -1,7 +1,8 @@
 #include "x11/flag_frames.h"
 
-#include "render/flag.h"
 #include "render/frame.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 #include "render/wave.h"
 #include "ui/bitmap.h"
 
