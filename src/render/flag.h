@@ -14,10 +14,6 @@
 
 namespace render {
 
-// Flag cells: columns 0 (hoist) to 86 (fly), rows 4 (top) to 53 (bottom).
-inline constexpr int kFlagColumns = 87;
-inline constexpr int kFirstFlagRow = 4;
-inline constexpr int kLastFlagRow = 53;
 inline constexpr int kOrnamentColumns = 11;  // columns 0 to 10 of Red-Green
 
 enum class Mode : std::uint8_t { full_screen, preview };

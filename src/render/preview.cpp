@@ -11,13 +11,13 @@
 // ones. One-channel rules (red, green) only set their own byte, so they combine with each other
 // and with the ornament under them in any order. White-Red-White has no green and its red sets a
 // byte that white sets to the same value, so a pixel that any white dot reaches is white.
+#include "render/preview.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstring>
-
-#include "render/preview.h"
 
 #include "render/cells.h"
 
@@ -310,6 +310,7 @@ void draw_preview(ui::Bitmap& frame, const WaveState& state, FlagStyle style, co
 void rasterise_preview_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style) {
   const FrameBlock reach = dot_reach(state, style, Mode::preview);
   check_frame_holds(frame, kPreviewBlock, reach);
+  state.full_screen_dots.forget();
   state.advance_phases();
   // The map stands for pixels of the cleared block, and a line's two dots fit its 4-byte window
   // while neighbouring wave_x entries differ by at most 2.
@@ -323,6 +324,7 @@ void rasterise_preview_frame(ui::Bitmap& frame, WaveState& state, FlagStyle styl
 }
 
 void set_up_preview(ui::Bitmap& frame, WaveState& state) {
+  state.full_screen_dots.forget();
   state.build_wave_tables(kPreviewAmplitudeY, kPreviewAmplitudeX);
   state.column_phase = 10;
   state.row_phase = 0;
