@@ -82,21 +82,28 @@ inline void store_dot(const FrameBytes& bytes, std::ptrdiff_t offset, std::uint6
   std::memcpy(bytes.first + offset + bytes.stride, &row_bytes, store_bytes);
 }
 
-template <FlagStyle style, std::size_t store_bytes>
-inline void draw_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column) {
+// The dots of one column, and with them, when `erased` is given, the dots of another column of the
+// last frame made black again with the stores that drew them (each pixel row of a dot was its two
+// pixels and the black blue and green bytes of the next pixel).
+template <FlagStyle style, std::size_t store_bytes, std::size_t erase_bytes>
+inline void draw_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column,
+                                    const FullScreenDotLayout* erased, int erased_column) {
   const std::ptrdiff_t column_offset = layout.column_offsets[static_cast<std::size_t>(column)];
+  const std::ptrdiff_t erased_offset =
+      erased != nullptr ? erased->column_offsets[static_cast<std::size_t>(erased_column)] : 0;
+  const auto draw = [&](std::size_t r, std::uint64_t row_bytes) {
+    if constexpr (erase_bytes > 0) store_dot<erase_bytes>(bytes, erased_offset + erased->row_offsets[r], 0);
+    store_dot<store_bytes>(bytes, column_offset + layout.row_offsets[r], row_bytes);
+  };
   const auto band = [&](int first_row, int last_row, std::uint64_t row_bytes) {
-    for (int row = first_row; row <= last_row; ++row) {
-      store_dot<store_bytes>(bytes, column_offset + layout.row_offsets[static_cast<std::size_t>(row - kFirstFlagRow)],
-                             row_bytes);
-    }
+    for (int row = first_row; row <= last_row; ++row) draw(static_cast<std::size_t>(row - kFirstFlagRow), row_bytes);
   };
   if constexpr (style == FlagStyle::red_green) {
     if (column < kOrnamentColumns) {
       const std::uint64_t marks = kOrnamentMarks[static_cast<std::size_t>(column)];
       for (std::size_t r = 0; r < kFlagRows; ++r) {
         const bool mark = ((marks >> (r + kFirstFlagRow)) & 1) != 0;
-        store_dot<store_bytes>(bytes, column_offset + layout.row_offsets[r], mark ? kMarkRow : kGroundRow);
+        draw(r, mark ? kMarkRow : kGroundRow);
       }
       return;
     }
@@ -109,25 +116,20 @@ inline void draw_full_screen_column(const FrameBytes& bytes, const FullScreenDot
   }
 }
 
-// Every dot of a column drawn with `layout` made black again, with the stores that drew it: each
-// pixel row of a dot was its two pixels and the black blue and green bytes of the next pixel.
-template <std::size_t store_bytes>
-inline void erase_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column) {
-  const std::ptrdiff_t column_offset = layout.column_offsets[static_cast<std::size_t>(column)];
-  for (const std::ptrdiff_t row_offset : layout.row_offsets)
-    store_dot<store_bytes>(bytes, column_offset + row_offset, 0);
-}
-
-inline void erase_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column) {
-  if (column < kFlagColumns - 1) {
-    erase_full_screen_column<8>(bytes, layout, column);
-  } else {
-    erase_full_screen_column<2 * kBytesPerPixel>(bytes, layout, column);
+// Every dot of a column of the last frame made black again.
+inline void erase_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& erased, int column) {
+  const std::ptrdiff_t column_offset = erased.column_offsets[static_cast<std::size_t>(column)];
+  for (const std::ptrdiff_t row_offset : erased.row_offsets) {
+    if (column < kFlagColumns - 1) {
+      store_dot<8>(bytes, column_offset + row_offset, 0);
+    } else {
+      store_dot<2 * kBytesPerPixel>(bytes, column_offset + row_offset, 0);
+    }
   }
 }
 
-// Erasing the last frame and drawing the new one take turns column by column, so that the lines an
-// erase brings into the cache are still there when the new dots go into them. The erase runs
+// Erasing the last frame and drawing the new one go together column by column, so that the lines
+// an erase brings into the cache are still there when the new dots go into them. The erase runs
 // kEraseLead columns ahead, which no new dot can reach: the cleared block holds every dot, so a
 // dot's x lies within 10 pixels either side of its column's place, 6 * column + 15. A new dot of
 // column c then ends before byte 3 * (6c + 25) + 8 = 18c + 83 of its pixel row, and an old dot of
@@ -136,19 +138,22 @@ constexpr int kEraseLead = 4;
 
 template <FlagStyle style>
 void draw_full_screen(const FrameBytes& bytes, const FullScreenDotLayout& layout, const FullScreenDotLayout* erased) {
-  if (erased != nullptr) {
-    for (int column = 0; column < kEraseLead; ++column) erase_full_screen_column(bytes, *erased, column);
+  constexpr int kLast = kFlagColumns - 1;
+  if (erased == nullptr) {
+    for (int column = 0; column < kLast; ++column)
+      draw_full_screen_column<style, 8, 0>(bytes, layout, column, nullptr, 0);
+    draw_full_screen_column<style, 2 * kBytesPerPixel, 0>(bytes, layout, kLast, nullptr, 0);
+    return;
   }
-  for (int column = 0; column < kFlagColumns; ++column) {
-    if (erased != nullptr && column + kEraseLead < kFlagColumns) {
-      erase_full_screen_column(bytes, *erased, column + kEraseLead);
-    }
-    if (column < kFlagColumns - 1) {
-      draw_full_screen_column<style, 8>(bytes, layout, column);
-    } else {
-      draw_full_screen_column<style, 2 * kBytesPerPixel>(bytes, layout, column);
-    }
+  for (int column = 0; column < kEraseLead; ++column) erase_full_screen_column(bytes, *erased, column);
+  for (int column = 0; column + kEraseLead < kLast; ++column) {
+    draw_full_screen_column<style, 8, 8>(bytes, layout, column, erased, column + kEraseLead);
   }
+  draw_full_screen_column<style, 8, 2 * kBytesPerPixel>(bytes, layout, kLast - kEraseLead, erased, kLast);
+  for (int column = kLast - kEraseLead + 1; column < kLast; ++column) {
+    draw_full_screen_column<style, 8, 0>(bytes, layout, column, nullptr, 0);
+  }
+  draw_full_screen_column<style, 2 * kBytesPerPixel, 0>(bytes, layout, kLast, nullptr, 0);
 }
 
 template <FlagStyle style>
