@@ -157,9 +157,8 @@ void draw_full_screen(const FrameBytes& bytes, const FullScreenDotLayout& layout
 }
 
 template <FlagStyle style>
-void rasterise_full_screen(ui::Bitmap& frame, WaveState& state, bool last_dots_known) {
+void rasterise_full_screen(ui::Bitmap& frame, WaveState& state, const FullScreenDotLayout* erased) {
   const FrameBytes bytes = frame_bytes(frame);
-  const FullScreenDotLayout* const erased = last_dots_known ? state.full_screen_dots.drawn_into(frame) : nullptr;
   if (erased == nullptr) {
     clear_frame_block(frame, kFullScreenBlock.first_row, kFullScreenBlock.last_row, kFullScreenBlock.first_column,
                       kFullScreenBlock.last_column);
@@ -174,7 +173,8 @@ void rasterise_full_screen(ui::Bitmap& frame, WaveState& state, bool last_dots_k
 void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style) {
   const FrameBlock reach = dot_reach(state, style, Mode::full_screen);
   check_frame_holds(frame, kFullScreenBlock, reach);
-  const bool last_dots_known = state.full_screen_dots.drawn_into(frame) != nullptr;
+  // Asked before anything touches the frame; the layout stays in the state until the new one.
+  const FullScreenDotLayout* const erased = state.full_screen_dots.drawn_into(frame);
   state.advance_phases();
   if (!block_holds(kFullScreenBlock, reach) || !full_screen_dots_keep_apart(state)) {
     state.full_screen_dots.forget();
@@ -182,9 +182,9 @@ void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style) {
                       kFullScreenBlock.last_column);
     draw_cells(frame, state, style, Mode::full_screen);
   } else if (style == FlagStyle::red_green) {
-    rasterise_full_screen<FlagStyle::red_green>(frame, state, last_dots_known);
+    rasterise_full_screen<FlagStyle::red_green>(frame, state, erased);
   } else {
-    rasterise_full_screen<FlagStyle::white_red_white>(frame, state, last_dots_known);
+    rasterise_full_screen<FlagStyle::white_red_white>(frame, state, erased);
   }
 }
 
