@@ -27,13 +27,6 @@ void Application::adopt(std::unique_ptr<Form> form) {
   forms_.push_back(std::move(form));
 }
 
-bool Application::owns_window(WindowHandle window) const {
-  for (const auto& form : forms_) {
-    if (form->handle() == window) return true;
-  }
-  return false;
-}
-
 void Application::run() {
   if (main_form_ == nullptr || terminated()) return;
   main_form_->show();

@@ -41,8 +41,6 @@ class Application final : private IdleSink {
     return created;
   }
   Form* main_form() const { return main_form_; }
-  // Whether the window is one of this application's forms.
-  bool owns_window(WindowHandle window) const;
 
   // Shows the main form and dispatches messages until terminate().
   void run();

@@ -40,22 +40,33 @@ class ChildSink {
   virtual void selection_change_event(int index) = 0;
 };
 
+// The backend contract's calls on child controls. A child's window is made when WaitingChildren
+// says: once one of its parent's children is shown, given the focus or asked for its selection.
+// Until then each call is kept and the system has no such window; then every child of the parent
+// gets its window, in the order the children were asked for, and is told what it was told. No
+// notification comes before a child has its window; then only from the message loop.
+// The height of a drop-down list's window for a closed field of `field_height`: the system sizes
+// the field itself, and the window reaches down over the list of eight rows that drops down.
+constexpr int drop_down_window_height(int field_height) { return field_height + 8 * 16 + 2; }
+
 class ControlServices {
  public:
   virtual ~ControlServices() = default;
 
-  // A child window of `parent`, created hidden and placed last in the tab order.
+  // A child of `parent`, hidden and placed last in the tab order.
   virtual Handle create_child(WindowHandle parent, ChildKind kind, ChildSink& sink) = 0;
+  // The child is gone, its tooltip's tool first; no notification of it comes after.
   virtual void destroy_child(Handle child) = 0;
   // Bounds in the parent's client coordinates. A drop-down list's height is that of its closed
-  // field; the list that drops down comes on top of it.
+  // field; the list that drops down comes on top of it, and its window reaches down over that list
+  // (drop_down_window_height).
   virtual void set_child_bounds(Handle child, const Rect& bounds) = 0;
   virtual void set_child_visible(Handle child, bool visible) = 0;
   virtual void set_child_font(Handle child, const FontSpec& font) = 0;
   // WS_TABSTOP: Tab reaches the child.
   virtual void set_tab_stop(Handle child, bool tab_stop) = 0;
   // Gives the child the keyboard focus while its parent is the active window; does nothing while
-  // it is not (the focus would activate the parent).
+  // it is not (the focus would activate the parent). Makes the parent's children's windows.
   virtual void set_focus(Handle child) = 0;
   // Whether the child has the keyboard focus: its parent is the active window and the focus is on
   // the child.
@@ -67,6 +78,7 @@ class ControlServices {
   // Drop-down lists: the entries' texts, and the selected entry (-1 for none).
   virtual void set_items(Handle combo, const std::vector<std::string>& items) = 0;
   virtual void set_selection(Handle combo, int index) = 0;
+  // The list's selection as the list itself has it; makes the parent's children's windows.
   virtual int selection(Handle combo) = 0;
 
   // The text of the tooltip shown while the pointer rests on the child; an empty text removes it.

@@ -278,10 +278,10 @@ void Form::capture_lost_event() { capture_control_ = nullptr; }
 
 // The control that has the focus as the form loses it is the one to get it back. on_deactivate
 // tells of the focus passing to another form of this program, never of another program's window
-// taking it.
+// taking it (the backend names that as 0).
 void Form::deactivate_event(WindowHandle activated) {
   if (WindowedControl* focused = focused_control()) remembered_focus_ = focused;
-  if (activated == 0 || activated == window_ || !application().owns_window(activated)) return;
+  if (activated == 0) return;
   application().dispatch([this] {
     if (on_deactivate) on_deactivate(this);
   });

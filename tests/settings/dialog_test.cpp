@@ -150,8 +150,10 @@ TEST(DialogStartUp, stored_red_green_is_listed_first_and_selected_with_its_hint)
   dialog.finish();
 }
 
-// The design's hint "Speed" comes first; an interval other than 1 moves the position, whose change
-// sets the hint once, and the later step sets it again.
+// The design's hint is "Speed"; an interval other than 1 moves the position, whose change sets the
+// hint once, and the later step sets it again. The tooltip gets the texts as they reach its
+// window: the children's windows are made during start-up, when the style list's selection is
+// asked for, and the bar's window is then told the last hint it had, before the later step.
 TEST(DialogStartUp, interval_1_moves_nothing_so_only_the_later_step_sets_speed_100) {
   struct Case {
     const char* stored;
@@ -160,8 +162,8 @@ TEST(DialogStartUp, interval_1_moves_nothing_so_only_the_later_step_sets_speed_1
   };
   const Case cases[] = {
       {"1", {"Speed", "Speed - 100"}, "Speed - 100"},
-      {"55", {"Speed", "Speed - 46", "Speed - 46"}, "Speed - 46"},
-      {"100", {"Speed", "Speed - 1", "Speed - 1"}, "Speed - 1"},
+      {"55", {"Speed - 46", "Speed - 46"}, "Speed - 46"},
+      {"100", {"Speed - 1", "Speed - 1"}, "Speed - 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
@@ -175,14 +177,17 @@ TEST(DialogStartUp, interval_1_moves_nothing_so_only_the_later_step_sets_speed_1
   }
 }
 
+// The controls stay hidden, so their windows are never made: the saver makes no child window.
 TEST(DialogStartUp, controls_are_made_in_the_saver_too_but_stay_hidden) {
   Dialog dialog;
   dialog.start("/s");
-  EXPECT_FALSE(dialog.bar_child().visible);
-  EXPECT_FALSE(dialog.selector_child().visible);
+  EXPECT_FALSE(dialog.form->dialog().speed_bar().visible());
+  EXPECT_FALSE(dialog.form->dialog().style_list().visible());
   EXPECT_FALSE(dialog.form->dialog().speed_label().visible());
   EXPECT_FALSE(dialog.form->dialog().ok_button().visible());
-  EXPECT_EQ(dialog.bar_child().tooltip, "Speed - 46");
+  EXPECT_EQ(dialog.controls().children(dialog.form->handle()), std::vector<ui::Handle>{});
+  EXPECT_EQ(dialog.desktop.journal().calls({"CreateWindowExA"}).size(), 1u) << "the form's own window alone";
+  EXPECT_EQ(dialog.form->dialog().speed_bar().hint(), "Speed - 46");
   EXPECT_EQ(dialog.label(), "Speed - 46");
   EXPECT_TRUE(dialog.form->animation().tick_timer().enabled());
   dialog.finish();

@@ -398,6 +398,34 @@ TEST(SettingsInProgram, the_dialog_opens_where_it_was_left_after_a_saver_run) {
   EXPECT_EQ(frame->top, 119);
 }
 
+// The whole program in config mode: a refused edge leaves the dialog where its design places it,
+// whatever the other edge is, through the style changes that make the form topmost.
+TEST(SettingsInProgram, a_refused_edge_leaves_the_shown_dialog_where_its_design_places_it) {
+  struct PlaceCase {
+    const char* x;
+    const char* y;
+    int left;
+    int top;
+  };
+  for (const PlaceCase& row :
+       {PlaceCase{"150", "0", 150, 119}, PlaceCase{"0", "170", 201, 170}, PlaceCase{"0", "0", 201, 119},
+        PlaceCase{"1024", "768", 201, 119}, PlaceCase{"1023", "-3", 1023, 119}}) {
+    SCOPED_TRACE(std::string(row.x) + ", " + row.y);
+    ProgramRun dialog;
+    dialog.registry->set_string(kKey, "Zavirok_x", row.x);
+    dialog.registry->set_string(kKey, "Zavirok_y", row.y);
+    std::optional<ui::Rect> frame;
+    dialog.desktop.at(100, [&] { frame = dialog.desktop.window(dialog.desktop.own_windows().front())->frame; });
+    dialog.close_at(200);
+    EXPECT_EQ(dialog.run("/c"), 0);
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(frame->left, row.left);
+    EXPECT_EQ(frame->top, row.top);
+    EXPECT_EQ(dialog.stored("Zavirok_x"), sz(std::to_string(row.left)));
+    EXPECT_EQ(dialog.stored("Zavirok_y"), sz(std::to_string(row.top)));
+  }
+}
+
 TEST(SettingsInProgram, second_instance_writes_nothing) {
   ProgramRun run;
   run.desktop.hold_semaphore("Zavirok");

@@ -2,6 +2,7 @@
 // focus among its windowed controls, and the enter and leave step of its windowless controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -222,6 +223,116 @@ TEST(FormEnterAndLeave, a_hovered_control_that_is_hidden_hears_its_leave_and_the
   form.update_mouse_control();
   EXPECT_EQ(control.heard, (std::vector<std::string>{"enter", "leave"}));
   EXPECT_EQ(cursor_queries(desktop.journal()), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The calls that change a window, in the journal as they reach the system.
+std::vector<std::string> window_changes(const sim::Desktop& desktop) {
+  return desktop.journal().calls({"SetWindowPos", "SetWindowLongPtrA", "SetWindowTextA", "ShowWindow"});
+}
+
+TEST(FormOnTheSystem, a_hidden_form_set_up_one_property_at_a_time_moves_once_as_it_shows) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>();
+  desktop.journal().clear();
+  form.set_left(201);
+  form.set_top(119);
+  form.set_client_size(171, 120);
+  form.set_border_style(ui::BorderStyle::single);
+  form.set_caption("Zavirok");
+  form.set_caption("Zavirok");
+  form.set_form_style(ui::FormStyle::stay_on_top);
+  const std::string h = sim::hex(form.handle());
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
+                                         "SetWindowTextA(" + h + ", \"Zavirok\")",
+                                         "SetWindowLongPtrA(" + h + ", GWL_STYLE, WS_CAPTION)",
+                                         "SetWindowLongPtrA(" + h + ", GWL_EXSTYLE, WS_EX_TOPMOST)",
+                                         "SetWindowPos(" + h + ", HWND_TOPMOST, SWP_FRAMECHANGED)",
+                                     }));
+  EXPECT_EQ(form.left(), 201) << "the frame change tells the move that waits";
+  EXPECT_EQ(form.top(), 119);
+  desktop.journal().clear();
+  form.show();
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
+                                         "SetWindowPos(" + h + ", 201, 119, 177, 145)",
+                                         "ShowWindow(" + h + ", SW_SHOW)",
+                                     }));
+  desktop.journal().clear();
+  form.set_left(150);
+  form.set_caption("Zavirok");
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{
+                                         "SetWindowPos(" + h + ", 150, 119, 177, 145)",
+                                         "SetWindowLongPtrA(" + h + ", GWL_STYLE, WS_CAPTION)",
+                                         "SetWindowLongPtrA(" + h + ", GWL_EXSTYLE, WS_EX_TOPMOST)",
+                                         "SetWindowTextA(" + h + ", \"Zavirok\")",
+                                         "SetWindowPos(" + h + ", HWND_TOPMOST, SWP_FRAMECHANGED)",
+                                         "SetWindowPos(" + h + ", 150, 119, 177, 145)",
+                                     }))
+      << "a shown form's changes reach the system at once";
+}
+
+TEST(FormOnTheSystem, a_conversion_of_coordinates_makes_the_move_that_waits_first) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>();
+  form.set_bounds(100, 50, 40, 30);
+  EXPECT_EQ(desktop.journal().count("SetWindowPos"), 0u);
+  EXPECT_EQ(form.client_to_screen({0, 0}), (ui::Point{103, 72}));
+  EXPECT_EQ(desktop.journal().count("SetWindowPos"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormOnTheSystem, a_forms_children_get_their_windows_when_one_shows_each_told_what_it_was_told) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>();
+  ui::ScrollBar first(application, &form);
+  ui::ScrollBar second(application, &form);
+  for (ui::ScrollBar* bar : {&first, &second}) {
+    bar->set_visible(false);
+    bar->set_parent(&form);
+  }
+  first.set_bounds(8, 8, 153, 16);
+  first.set_position(46);
+  second.set_bounds(8, 32, 153, 16);
+  second.set_hint("Speed");
+  second.set_show_hint(true);
+  const auto child_calls = [&] {
+    return desktop.journal().calls(
+        {"CreateWindowExA", "SetWindowPos", "SetScrollInfo", "SetWindowLongPtrA", "ShowWindow", "SendMessageA"});
+  };
+  desktop.journal().clear();
+  EXPECT_EQ(child_calls(), std::vector<std::string>{}) << "hidden children have no window";
+  EXPECT_EQ(desktop.controls().children(form.handle()), std::vector<ui::Handle>{});
+
+  second.set_visible(true);
+  const std::string a = sim::hex(first.handle());
+  const std::string b = sim::hex(second.handle());
+  const std::string parent = sim::hex(form.handle());
+  const std::vector<std::string> calls = child_calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls.front(), "CreateWindowExA(\"SCROLLBAR\", SBS_HORZ, parent " + parent + ") = " + a)
+      << "the first child's window first, although only the second shows";
+  EXPECT_EQ(calls.back(), "ShowWindow(" + b + ", SW_SHOWNA)") << "the showing comes last";
+  const auto made_b =
+      std::find(calls.begin(), calls.end(), "CreateWindowExA(\"SCROLLBAR\", SBS_HORZ, parent " + parent + ") = " + b);
+  ASSERT_NE(made_b, calls.end());
+  for (auto it = calls.begin() + 1; it != made_b; ++it) {
+    EXPECT_NE(it->find(a), std::string::npos)
+        << "the first child is told everything before the second is made: " << *it;
+  }
+  EXPECT_NE(std::find(calls.begin(), made_b, "SetWindowPos(" + a + ", 8, 8, 153, 16)"), made_b);
+  EXPECT_NE(std::find(made_b, calls.end(), "SendMessageA(tooltip, TTM_ADDTOOLA, " + b + ", \"Speed\")"), calls.end());
+  EXPECT_EQ(desktop.controls().child(first.handle()).position, 46);
+  EXPECT_FALSE(desktop.controls().child(first.handle()).visible);
+  EXPECT_EQ(desktop.controls().children(form.handle()), (std::vector<ui::Handle>{first.handle(), second.handle()}));
 }
 
 }  // namespace

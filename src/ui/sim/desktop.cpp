@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "ui/bitmap.h"
 #include "ui/sim/font.h"
@@ -27,6 +28,17 @@ const char* wait_name(ui::WaitResult result) {
 // Frame of a window with a single border and a caption.
 constexpr int kBorder = 3;
 constexpr int kCaption = 19;
+
+int border_of(const ui::WindowStyle& style) { return style.border == ui::BorderStyle::single ? kBorder : 0; }
+int caption_of(const ui::WindowStyle& style) { return style.border == ui::BorderStyle::single ? kCaption : 0; }
+
+// The frame around a client area of a size with its top-left at `position`, as AdjustWindowRectEx
+// computes it for the style.
+ui::Rect frame_of(const ui::WindowStyle& style, ui::Point position, ui::Size client) {
+  const int border = border_of(style);
+  return {position.x, position.y, position.x + client.width + 2 * border,
+          position.y + client.height + 2 * border + caption_of(style)};
+}
 
 }  // namespace
 
@@ -585,11 +597,13 @@ ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::Window
   window.own = true;
   window.class_name = "TZavirokForm";  // as the Win32 backend registers it
   window.style = style;
+  window.changes = ui::WindowChanges(style);
+  window.frame = frame_of(style, {0, 0}, {0, 0});
+  window.client_origin = {border_of(style), border_of(style) + caption_of(style)};
   window.sink = &sink;
   const ui::WindowHandle handle = window.handle;
   windows_.emplace(handle, std::move(window));
   z_order_.insert(z_order_.begin(), handle);
-  layout(windows_.at(handle), {0, 0}, {0, 0});
   record("CreateWindowExA(" + hex(handle) + ")");
   return handle;
 }
@@ -605,39 +619,67 @@ void Desktop::destroy_window(ui::WindowHandle window) {
   if (focus_ == window) focus_ = 0;
 }
 
-void Desktop::layout(Window& window, ui::Point position, ui::Size client) {
-  const bool framed = window.style.border == ui::BorderStyle::single;
-  const int border = framed ? kBorder : 0;
-  const int caption = framed ? kCaption : 0;
-  window.frame = {position.x, position.y, position.x + client.width + 2 * border,
-                  position.y + client.height + 2 * border + caption};
-  window.client_origin = {position.x + border, position.y + border + caption};
+void Desktop::layout(Window& window, const ui::Rect& frame) {
+  const int border = border_of(window.style);
+  const int caption = caption_of(window.style);
+  window.frame = frame;
+  window.client_origin = {frame.left + border, frame.top + border + caption};
+  const ui::Size client{std::max(0, frame.width() - 2 * border), std::max(0, frame.height() - 2 * border - caption)};
   if (window.client != client) {
     window.client = client;
     window.pixels.assign(static_cast<std::size_t>(client.width) * static_cast<std::size_t>(client.height), 0);
   }
   window.invalid = {0, 0, client.width, client.height};
-  if (window.sink != nullptr) window.sink->move_event(window.frame);
+  if (window.sink != nullptr) window.sink->move_event(window.changes.frame_seen(window.frame));
 }
 
+bool Desktop::hidden(const Window& window) { return !window.visible && window.state == ui::WindowState::normal; }
+
+void Desktop::move(Window& window, const ui::Rect& frame) {
+  record("SetWindowPos(" + hex(window.handle) + ", " + std::to_string(frame.left) + ", " + std::to_string(frame.top) +
+         ", " + std::to_string(frame.width()) + ", " + std::to_string(frame.height()) + ")");
+  layout(window, frame);
+}
+
+void Desktop::place(Window& window) {
+  if (const std::optional<ui::Rect> frame = window.changes.take_move()) move(window, *frame);
+}
+
+// The frame keeps its place and takes the size the new style gives the same client area.
 void Desktop::set_style(ui::WindowHandle window, const ui::WindowStyle& style) {
   Window& w = own_window(window);
+  const ui::WindowChanges::StyleCalls calls = w.changes.style(style, hidden(w));
   w.style = style;
-  layout(w, {w.frame.left, w.frame.top}, w.client);
+  if (calls.frame) {
+    record("SetWindowLongPtrA(" + hex(window) + ", GWL_STYLE, " +
+           (style.border == ui::BorderStyle::none ? "WS_POPUP" : "WS_CAPTION") + ")");
+    record("SetWindowLongPtrA(" + hex(window) + ", GWL_EXSTYLE, " + (style.topmost ? "WS_EX_TOPMOST" : "0") + ")");
+  }
+  if (calls.caption) record("SetWindowTextA(" + hex(window) + ", " + quoted(style.caption) + ")");
+  if (calls.frame) {
+    record("SetWindowPos(" + hex(window) + ", " + (style.topmost ? "HWND_TOPMOST" : "HWND_NOTOPMOST") +
+           ", SWP_FRAMECHANGED)");
+    layout(w, frame_of(style, {w.frame.left, w.frame.top}, w.client));
+  }
 }
 
 void Desktop::set_bounds(ui::WindowHandle window, ui::Point position, ui::Size client) {
   Window& w = own_window(window);
-  layout(w, position, client);
+  const ui::Rect frame = frame_of(w.style, position, client);
+  if (!w.changes.move(frame, hidden(w))) return;
+  place(w);
+  move(w, frame);
 }
 
 ui::Point Desktop::client_to_screen(ui::WindowHandle window, ui::Point client) {
-  const Window& w = own_window(window);
+  Window& w = own_window(window);
+  place(w);
   return {client.x + w.client_origin.x, client.y + w.client_origin.y};
 }
 
 ui::Point Desktop::screen_to_client(ui::WindowHandle window, ui::Point screen) {
-  const Window& w = own_window(window);
+  Window& w = own_window(window);
+  place(w);
   const ui::Point client{screen.x - w.client_origin.x, screen.y - w.client_origin.y};
   record("ScreenToClient(" + hex(window) + ", " + std::to_string(screen.x) + ", " + std::to_string(screen.y) +
          ") = " + std::to_string(client.x) + ", " + std::to_string(client.y));
@@ -647,17 +689,16 @@ ui::Point Desktop::screen_to_client(ui::WindowHandle window, ui::Point screen) {
 // A maximized window fills the area its style names; a frame's border lies outside that area.
 void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
   Window& w = own_window(window);
+  place(w);
   record("ShowWindow(" + hex(window) + ", " + (state == ui::WindowState::maximized ? "SW_SHOWMAXIMIZED" : "SW_SHOW") +
          ")");
   w.state = state;
   if (state == ui::WindowState::maximized) {
-    const bool framed = w.style.border == ui::BorderStyle::single;
-    const int border = framed ? kBorder : 0;
-    const int caption = framed ? kCaption : 0;
+    const int border = border_of(w.style);
     const ui::Rect area = w.style.maximized_area == ui::MaximizedArea::whole_monitor
                               ? ui::Rect{0, 0, current_mode_.width, current_mode_.height}
                               : work_area();
-    layout(w, {area.left - border, area.top - border}, {area.width(), area.height() - caption});
+    layout(w, {area.left - border, area.top - border, area.right + border, area.bottom + border});
   }
   w.visible = true;
   w.invalid = {0, 0, w.client.width, w.client.height};
@@ -669,7 +710,8 @@ void Desktop::show(ui::WindowHandle window, ui::WindowState state) {
 void Desktop::activate(ui::WindowHandle window) {
   if (focus_ == window) return;
   if (Window* previous = find(focus_); previous != nullptr && previous->sink != nullptr) {
-    previous->sink->deactivate_event(window);
+    const Window* next = find(window);
+    previous->sink->deactivate_event(next != nullptr && next->own && next->exists ? window : 0);
   }
   focus_ = window;
   controls_->focus_window(window);
@@ -688,7 +730,13 @@ void Desktop::hide(ui::WindowHandle window) {
   Window& w = own_window(window);
   record("ShowWindow(" + hex(window) + ", SW_HIDE)");
   w.visible = false;
-  if (focus_ == window) focus_ = 0;
+  if (focus_ != window) return;
+  // The system activates the topmost visible window that is left, or none.
+  const auto next = std::find_if(z_order_.begin(), z_order_.end(), [this](ui::WindowHandle handle) {
+    const Window& candidate = windows_.at(handle);
+    return candidate.exists && candidate.visible;
+  });
+  activate(next == z_order_.end() ? 0 : *next);
 }
 
 bool Desktop::is_visible(ui::WindowHandle window) {
@@ -728,7 +776,11 @@ std::unique_ptr<ui::Surface> Desktop::client_surface(ui::WindowHandle window) {
   return std::make_unique<WindowSurface>(*this, window, true);
 }
 
-void Desktop::set_capture(ui::WindowHandle window) { capture_ = window; }
+void Desktop::set_capture(ui::WindowHandle window) {
+  const ui::WindowHandle had = std::exchange(capture_, window);
+  if (had == window) return;
+  if (Window* w = find(had); w != nullptr && w->sink != nullptr) w->sink->capture_lost_event();
+}
 
 void Desktop::release_capture() {
   const ui::WindowHandle had = capture_;

@@ -19,6 +19,7 @@
 #include "ui/sim/journal.h"
 #include "ui/sim/sim_controls.h"
 #include "ui/sim/sim_registry.h"
+#include "ui/window_changes.h"
 
 namespace sim {
 
@@ -58,7 +59,9 @@ struct Window {
   bool exists = true;
   ui::WindowState state = ui::WindowState::normal;
   ui::WindowSink* sink = nullptr;  // not owned; own windows only
-  std::vector<ui::Color> pixels;   // client area, row by row, $00BBGGRR
+  // Which of the program's changes reach the window when; own windows only.
+  ui::WindowChanges changes{ui::WindowStyle{}};
+  std::vector<ui::Color> pixels;  // client area, row by row, $00BBGGRR
   ui::Rect invalid;
   int paint_count = 0;
 
@@ -229,7 +232,14 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   void record(std::string entry);
   Window& own_window(ui::WindowHandle handle);
   Window* find(ui::WindowHandle handle);
-  void layout(Window& window, ui::Point position, ui::Size client);
+  // Places the window's frame, its client area sized for its style, and tells the window.
+  void layout(Window& window, const ui::Rect& frame);
+  // The window is hidden, not maximized: its changes may wait.
+  static bool hidden(const Window& window);
+  // Makes the move the window was still to make, if any.
+  void place(Window& window);
+  // SetWindowPos of an own window to a frame.
+  void move(Window& window, const ui::Rect& frame);
   // Makes the window the active one: the window that was active hears it was deactivated, then the
   // new one gets the keyboard focus itself, none of its children.
   void activate(ui::WindowHandle window);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ui/dialog_keys.h"
 #include "ui/sim/desktop.h"
 #include "ui/sim/font.h"
+#include "ui/tooltip_calls.h"
 
 namespace sim {
 
@@ -61,20 +63,46 @@ const Child& SimControls::child(ui::Handle handle) const {
 // --- ui::ControlServices ------------------------------------------------------------------------
 
 ui::Handle SimControls::create_child(ui::WindowHandle parent, ui::ChildKind kind, ui::ChildSink& sink) {
+  const ui::Handle handle = next_handle_++;
+  asked_[handle] = {parent, kind, &sink};
+  if (waiting_.add(handle, parent)) make_window(handle);
+  return handle;
+}
+
+bool SimControls::make_windows(ui::WindowHandle parent, ui::Handle child) {
+  const Window* window = desktop_.window(parent);
+  if (window == nullptr || !window->exists) {
+    for (auto it = asked_.begin(); it != asked_.end();) {
+      it = it->second.parent == parent ? asked_.erase(it) : std::next(it);
+    }
+    waiting_.remove_parent(parent);
+    return false;
+  }
+  for (const ui::Handle handle : waiting_.open(parent)) make_window(handle);
+  return waiting_.has_window(child);
+}
+
+void SimControls::make_window(ui::Handle handle) {
+  const Asked& asked = asked_.at(handle);
   Child created;
-  created.handle = next_handle_++;
-  created.parent = parent;
-  created.kind = kind;
-  created.sink = &sink;
-  children_.emplace(created.handle, created);
-  order_.push_back(created.handle);
+  created.handle = handle;
+  created.parent = asked.parent;
+  created.kind = asked.kind;
+  created.sink = asked.sink;
+  children_.emplace(handle, created);
+  order_.push_back(handle);
   const char* window_class =
-      kind == ui::ChildKind::scroll_bar ? "\"SCROLLBAR\", SBS_HORZ" : "\"COMBOBOX\", CBS_DROPDOWNLIST";
-  record_(std::string("CreateWindowExA(") + window_class + ", parent " + hex(parent) + ") = " + hex(created.handle));
-  return created.handle;
+      asked.kind == ui::ChildKind::scroll_bar ? "\"SCROLLBAR\", SBS_HORZ" : "\"COMBOBOX\", CBS_DROPDOWNLIST";
+  record_(std::string("CreateWindowExA(") + window_class + ", parent " + hex(asked.parent) + ") = " + hex(handle));
+  waiting_.replay(handle, *this);
 }
 
 void SimControls::destroy_child(ui::Handle child) {
+  const bool made = waiting_.has_window(child);
+  if (made) set_tooltip(child, "");  // the tool goes before the window
+  waiting_.remove(child);
+  asked_.erase(child);
+  if (!made) return;
   record_("DestroyWindow(" + hex(child) + ")");
   children_.erase(child);
   order_.erase(std::remove(order_.begin(), order_.end(), child), order_.end());
@@ -84,18 +112,39 @@ void SimControls::destroy_child(ui::Handle child) {
   if (scrolling_ == child) scrolling_ = 0;
 }
 
-void SimControls::set_child_bounds(ui::Handle child, const ui::Rect& bounds) { own(child).bounds = bounds; }
+void SimControls::set_child_bounds(ui::Handle child, const ui::Rect& bounds) {
+  if (!waiting_.bounds(child, bounds)) return;
+  Child& target = own(child);
+  const int height =
+      target.kind == ui::ChildKind::combo_box ? ui::drop_down_window_height(bounds.height()) : bounds.height();
+  record_("SetWindowPos(" + hex(child) + ", " + std::to_string(bounds.left) + ", " + std::to_string(bounds.top) + ", " +
+          std::to_string(bounds.width()) + ", " + std::to_string(height) + ")");
+  target.bounds = bounds;
+}
 
 void SimControls::set_child_visible(ui::Handle child, bool visible) {
+  const ui::WaitingChildren::Visibility visibility = waiting_.visible(child, visible);
+  if (visibility.make_windows) make_windows(waiting_.parent_of(child), child);
+  if (!visibility.now) return;
   record_("ShowWindow(" + hex(child) + ", " + (visible ? "SW_SHOWNA" : "SW_HIDE") + ")");
   own(child).visible = visible;
 }
 
-void SimControls::set_child_font(ui::Handle child, const ui::FontSpec& font) { own(child).font = font; }
+void SimControls::set_child_font(ui::Handle child, const ui::FontSpec& font) {
+  if (!waiting_.font(child, font)) return;
+  record_("SendMessageA(" + hex(child) + ", WM_SETFONT, " + quoted(font.name) + ", " + std::to_string(font.height) +
+          ")");
+  own(child).font = font;
+}
 
-void SimControls::set_tab_stop(ui::Handle child, bool tab_stop) { own(child).tab_stop = tab_stop; }
+void SimControls::set_tab_stop(ui::Handle child, bool tab_stop) {
+  if (!waiting_.tab_stop(child, tab_stop)) return;
+  record_("SetWindowLongPtrA(" + hex(child) + ", GWL_STYLE, " + (tab_stop ? "WS_TABSTOP" : "0") + ")");
+  own(child).tab_stop = tab_stop;
+}
 
 void SimControls::set_focus(ui::Handle child) {
+  if (!waiting_.has_window(child) && !make_windows(waiting_.parent_of(child), child)) return;
   Child& target = own(child);
   if (desktop_.active_window() != target.parent) return;
   record_("SetFocus(" + hex(child) + ")");
@@ -108,6 +157,9 @@ bool SimControls::has_focus(ui::Handle child) {
 }
 
 void SimControls::set_scroll_info(ui::Handle bar, int minimum, int maximum, int page, int position) {
+  if (!waiting_.scroll_info(bar, minimum, maximum, page, position)) return;
+  record_("SetScrollInfo(" + hex(bar) + ", " + std::to_string(minimum) + ", " + std::to_string(maximum) + ", " +
+          std::to_string(page) + ", " + std::to_string(position) + ")");
   Child& target = own(bar);
   target.minimum = minimum;
   target.maximum = maximum;
@@ -116,22 +168,44 @@ void SimControls::set_scroll_info(ui::Handle bar, int minimum, int maximum, int 
 }
 
 void SimControls::set_items(ui::Handle combo, const std::vector<std::string>& items) {
+  if (!waiting_.items(combo, items)) return;
+  record_("SendMessageA(" + hex(combo) + ", CB_RESETCONTENT)");
+  for (const std::string& item : items) record_("SendMessageA(" + hex(combo) + ", CB_ADDSTRING, " + quoted(item) + ")");
   Child& target = own(combo);
   target.items = items;
   target.selection = -1;
 }
 
 void SimControls::set_selection(ui::Handle combo, int index) {
+  if (!waiting_.selection(combo, index)) return;
+  record_("SendMessageA(" + hex(combo) + ", CB_SETCURSEL, " + std::to_string(index) + ")");
   Child& target = own(combo);
   target.selection = index >= 0 && index < static_cast<int>(target.items.size()) ? index : -1;
 }
 
-int SimControls::selection(ui::Handle combo) { return own(combo).selection; }
+// The list itself knows what a run of selections comes to, so it is asked.
+int SimControls::selection(ui::Handle combo) {
+  if (!waiting_.has_window(combo) && !make_windows(waiting_.parent_of(combo), combo)) return -1;
+  return own(combo).selection;
+}
 
 void SimControls::set_tooltip(ui::Handle child, std::string_view text) {
+  if (!waiting_.tooltip(child, text)) return;
   Child& target = own(child);
-  if (text.empty() && target.tooltip.empty()) return;
-  const char* message = text.empty() ? "TTM_DELTOOLA" : target.tooltip.empty() ? "TTM_ADDTOOLA" : "TTM_UPDATETIPTEXTA";
+  const char* message = nullptr;
+  switch (ui::tooltip_call(!target.tooltip.empty(), text)) {
+    case ui::TooltipCall::none:
+      return;
+    case ui::TooltipCall::add_tool:
+      message = "TTM_ADDTOOLA";
+      break;
+    case ui::TooltipCall::update_text:
+      message = "TTM_UPDATETIPTEXTA";
+      break;
+    case ui::TooltipCall::remove_tool:
+      message = "TTM_DELTOOLA";
+      break;
+  }
   record_(std::string("SendMessageA(tooltip, ") + message + ", " + hex(child) + ", \"" + std::string(text) + "\")");
   target.tooltip = std::string(text);
 }
@@ -227,24 +301,26 @@ void SimControls::pick(ui::Handle combo, int index) {
   target.sink->selection_change_event(index);
 }
 
-// Keys reach the child with the focus. Tab moves the focus to the next visible tab stop, the way
-// the dialog manager does; Enter and Escape find no default or cancel button and do nothing. A
-// scroll bar turns arrows, Page Up and Down, Home and End into scroll codes, each followed by the
-// end of the action; a drop-down list moves its selection with the arrows, Home and End.
+// Keys reach the child with the focus, the dialog manager's first (DialogKeys). A scroll bar turns arrows, Page Up and
+// Down, Home and End into scroll codes, each followed by the end of the action; a drop-down list moves its selection
+// with the arrows, Home and End.
 bool SimControls::key_down(ui::WindowHandle parent, int key) {
   const ui::Handle focused = focus(parent);
   if (focused == 0) return false;
-  if (key == ui::kVkTab) {
-    const std::vector<ui::Handle> all = children(parent);
-    const auto at = std::find(all.begin(), all.end(), focused);
-    for (std::size_t step = 1; step <= all.size(); ++step) {
-      const ui::Handle next = all[(static_cast<std::size_t>(at - all.begin()) + step) % all.size()];
-      if (focusable(children_.at(next))) {
-        focused_[parent] = next;
-        break;
-      }
+  switch (ui::DialogKeys::of_key(key)) {
+    case ui::DialogKeys::Effect::next_tab_stop: {
+      const std::vector<ui::Handle> all = children(parent);
+      std::vector<bool> stops;
+      for (ui::Handle handle : all) stops.push_back(focusable(children_.at(handle)));
+      const auto at = static_cast<std::size_t>(std::find(all.begin(), all.end(), focused) - all.begin());
+      if (const std::optional<std::size_t> next = ui::DialogKeys::next_tab_stop(stops, at))
+        focused_[parent] = all[*next];
+      return true;
     }
-    return true;
+    case ui::DialogKeys::Effect::no_button:
+      return true;
+    case ui::DialogKeys::Effect::to_child:
+      break;
   }
   Child& target = children_.at(focused);
   if (target.kind == ui::ChildKind::scroll_bar) {

@@ -1,6 +1,7 @@
 // The simulated desktop's child controls: scroll bars and drop-down lists on the program's
 // windows, with their tooltips and the keyboard focus among them, driven by the test as a user
-// would drive them.
+// would drive them. A child's window is made when WaitingChildren says, as on Win32; until then
+// the desktop has no such child, and a test sees none.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "ui/backend.h"
+#include "ui/waiting_children.h"
 
 namespace sim {
 
@@ -57,7 +59,7 @@ class SimControls final : public ui::ControlServices {
   void set_tooltip(ui::Handle child, std::string_view text) override;
   ui::Size text_extent(std::string_view text, const ui::FontSpec& font) override;
 
-  // What a test reads.
+  // What a test reads: the children whose windows are made.
   std::vector<ui::Handle> children(ui::WindowHandle parent) const;  // in tab order
   // The n-th child of a kind on the parent, or 0.
   ui::Handle find(ui::WindowHandle parent, ui::ChildKind kind, int n = 0) const;
@@ -91,6 +93,15 @@ class SimControls final : public ui::ControlServices {
   bool mouse_move(ui::WindowHandle parent, ui::Point client);
 
  private:
+  // What the program asked for of a child whose window is not made yet.
+  struct Asked {
+    ui::WindowHandle parent = 0;
+    ui::ChildKind kind = ui::ChildKind::scroll_bar;
+    ui::ChildSink* sink = nullptr;  // not owned
+  };
+  // Makes the windows of the parent's children that have none; false when `child` has none after.
+  bool make_windows(ui::WindowHandle parent, ui::Handle child);
+  void make_window(ui::Handle handle);
   Child& own(ui::Handle handle);
   const Child* find_child(ui::Handle handle) const;
   ui::Handle child_at(ui::WindowHandle parent, ui::Point client) const;
@@ -99,8 +110,10 @@ class SimControls final : public ui::ControlServices {
 
   std::function<void(std::string)> record_;
   const Desktop& desktop_;
-  std::map<ui::Handle, Child> children_;
-  std::vector<ui::Handle> order_;  // creation order, which is the tab order
+  ui::WaitingChildren waiting_;
+  std::map<ui::Handle, Asked> asked_;     // every child the program asked for and has not destroyed
+  std::map<ui::Handle, Child> children_;  // those whose windows are made
+  std::vector<ui::Handle> order_;         // creation order, which is the tab order
   // The child that has the keyboard focus in each parent window, while that window is active.
   std::map<ui::WindowHandle, ui::Handle> focused_;
   ui::Handle scrolling_ = 0;  // a bar pressed with the mouse until the button goes up

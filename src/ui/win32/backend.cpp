@@ -206,7 +206,7 @@ void Win32Backend::message_box(std::string_view text, std::string_view caption, 
 // --- Windows ----------------------------------------------------------------------------------
 
 WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& sink) {
-  auto form = std::make_unique<FormWindow>(FormWindow{&sink, style, std::nullopt});
+  auto form = std::make_unique<FormWindow>(FormWindow{&sink, WindowChanges(style)});
   HWND window =
       CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style), CW_USEDEFAULT,
                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, form.get());
@@ -223,41 +223,34 @@ void Win32Backend::destroy_window(WindowHandle window) {
   forms_.erase(hwnd(window));
 }
 
-// A form sets its window up one property at a time, and under Wine every SetWindowPos, even of a
-// hidden window, is a round trip to the wineserver and the X server. So a hidden form's window
-// (neither minimized nor maximized) changes only what differs from the last request, and its moves
-// wait, to be made in one before anything depends on them: its showing, or a conversion of
-// coordinates. Nothing else sees where a hidden window is (the form keeps its own position), and
-// the window ends where the last move asked. Changes of the frame and the z-order are made at once:
-// Wine does not raise a window into the topmost band once a topmost window it owns exists.
-Win32Backend::FormWindow* Win32Backend::hidden_form(HWND window) {
+Win32Backend::FormWindow* Win32Backend::form_of(HWND window) {
   const auto it = forms_.find(window);
-  if (it == forms_.end() || IsWindowVisible(window) || IsIconic(window) || IsZoomed(window)) return nullptr;
-  return it->second.get();
+  return it == forms_.end() ? nullptr : it->second.get();
 }
 
+bool Win32Backend::hidden(HWND window) { return !IsWindowVisible(window) && !IsIconic(window) && !IsZoomed(window); }
+
 void Win32Backend::place(HWND window) {
-  const auto it = forms_.find(window);
-  if (it == forms_.end() || !it->second->frame) return;
-  const RECT r = *std::exchange(it->second->frame, std::nullopt);
-  SetWindowPos(window, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  FormWindow* form = form_of(window);
+  const std::optional<Rect> frame = form != nullptr ? form->changes.take_move() : std::nullopt;
+  if (!frame) return;
+  SetWindowPos(window, nullptr, frame->left, frame->top, frame->width(), frame->height(),
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
   HWND w = hwnd(window);
-  const FormWindow* hidden = hidden_form(w);
-  const bool frame_changes = hidden == nullptr || window_style(style) != window_style(hidden->style) ||
-                             window_ex_style(style) != window_ex_style(hidden->style);
-  const bool caption_changes = hidden == nullptr || style.caption != hidden->style.caption;
-  if (const auto it = forms_.find(w); it != forms_.end()) it->second->style = style;
-  if (frame_changes) {
+  FormWindow* form = form_of(w);
+  const WindowChanges::StyleCalls calls =
+      form != nullptr ? form->changes.style(style, hidden(w)) : WindowChanges::StyleCalls{true, true};
+  if (calls.frame) {
     // The window's state (shown, disabled by a modal box, minimized or maximized) stays as it is.
     const LONG_PTR state = GetWindowLongPtrA(w, GWL_STYLE) & (WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE);
     SetWindowLongPtrA(w, GWL_STYLE, static_cast<LONG_PTR>(window_style(style)) | state);
     SetWindowLongPtrA(w, GWL_EXSTYLE, static_cast<LONG_PTR>(window_ex_style(style)));
   }
-  if (caption_changes) SetWindowTextA(w, style.caption.c_str());
-  if (frame_changes) {
+  if (calls.caption) SetWindowTextA(w, style.caption.c_str());
+  if (calls.frame) {
     SetWindowPos(w, style.topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   }
@@ -268,15 +261,11 @@ void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) 
   RECT frame{0, 0, client.width, client.height};
   AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)), FALSE,
                      static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)));
-  const RECT target{position.x, position.y, position.x + frame.right - frame.left,
+  const Rect target{position.x, position.y, position.x + frame.right - frame.left,
                     position.y + frame.bottom - frame.top};
-  if (FormWindow* hidden = hidden_form(w)) {
-    hidden->frame = target;
-    return;
-  }
+  if (FormWindow* form = form_of(w); form != nullptr && !form->changes.move(target, hidden(w))) return;
   place(w);
-  SetWindowPos(w, nullptr, target.left, target.top, target.right - target.left, target.bottom - target.top,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(w, nullptr, target.left, target.top, target.width(), target.height(), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Point Win32Backend::client_to_screen(WindowHandle window, Point client) {
@@ -349,10 +338,10 @@ void Win32Backend::rethrow_pending() {
   if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 }
 
-// Keyboard navigation between the child controls of a form (Tab) goes through the dialog
-// manager; keys aimed at a form itself reach its window procedure unchanged. Neither a form's own
-// messages nor the timer window's (one each tick) are for a child, so only other windows' roots
-// are looked up.
+// Keyboard navigation between the child controls of a form goes through the system's dialog
+// manager, which does what DialogKeys says; keys aimed at a form itself reach its window procedure
+// unchanged. Neither a form's own messages nor the timer window's (one each tick) are for a child,
+// so only other windows' roots are looked up.
 void Win32Backend::dispatch(MSG& message) {
   const bool maybe_child =
       message.hwnd != nullptr && message.hwnd != timer_window_ && forms_.find(message.hwnd) == forms_.end();
@@ -480,7 +469,8 @@ LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT mes
       return 0;
     case WM_WINDOWPOSCHANGED: {
       const RECT r = form_rect(window);
-      guarded([&] { sink.move_event({r.left, r.top, r.right, r.bottom}); });
+      const Rect outer = form.changes.frame_seen({r.left, r.top, r.right, r.bottom});
+      guarded([&] { sink.move_event(outer); });
       break;
     }
     case WM_ACTIVATE:
@@ -501,7 +491,7 @@ LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT mes
     case WM_GETMINMAXINFO:
       // The system maximizes a window to the work area; a form that covers the whole monitor says
       // so here, in the size and place of the primary screen.
-      if (form.style.maximized_area == MaximizedArea::whole_monitor) {
+      if (form.changes.style().maximized_area == MaximizedArea::whole_monitor) {
         auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
         info->ptMaxPosition = {0, 0};
         info->ptMaxSize = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};

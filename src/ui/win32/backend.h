@@ -13,6 +13,7 @@
 #include "ui/backend.h"
 #include "ui/win32/win32_controls.h"
 #include "ui/win32/win32_registry.h"
+#include "ui/window_changes.h"
 
 namespace ui::win32 {
 
@@ -137,14 +138,15 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   Color system_color(int index) override;
 
   // What the backend keeps of one of the program's windows; the window's user data points to it:
-  // its sink, the style last asked for and, while it is hidden, the move still to make.
+  // its sink, and which of its changes reach the system when (the style last asked for, the move
+  // that waits while it is hidden).
   struct FormWindow {
     WindowSink* sink = nullptr;  // not owned
-    WindowStyle style;
-    std::optional<RECT> frame;  // the window's rectangle on the screen
+    WindowChanges changes;
   };
-  // The record of a form's window that is hidden, neither minimized nor maximized; else null.
-  FormWindow* hidden_form(HWND window);
+  FormWindow* form_of(HWND window);  // null for a window that is not one of the forms'
+  // The window is hidden, neither minimized nor maximized: its changes may wait.
+  static bool hidden(HWND window);
   // Makes the move a hidden form's window was still to make, if any.
   void place(HWND window);
 

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "ui/dialog_keys.h"
+#include "ui/tooltip_calls.h"
 #include "ui/win32/backend.h"
 
 namespace ui::win32 {
@@ -9,11 +11,9 @@ namespace ui::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-// Rows of the list that drops down below a drop-down list's field.
-constexpr int kDropDownRows = 8;
-constexpr int kDropDownRowHeight = 16;
 
 HWND hwnd(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
+WindowHandle handle_of(HWND window) { return reinterpret_cast<WindowHandle>(window); }
 
 bool is_thumb_code(int code) { return code == SB_THUMBTRACK || code == SB_THUMBPOSITION; }
 
@@ -115,16 +115,21 @@ Win32Controls::Child* Win32Controls::find_window(HWND window) {
 
 Handle Win32Controls::create_child(WindowHandle parent, ChildKind kind, ChildSink& sink) {
   const Handle handle = static_cast<Handle>(next_id_);
-  Child& record = children_[handle] = {hwnd(parent), kind, &sink, next_id_++, nullptr, false, {}};
-  if (parents_.find(record.parent) != parents_.end()) make_window(handle, record);
+  Child& record = children_[handle] = {hwnd(parent), kind, &sink, next_id_++, nullptr, false};
+  if (waiting_.add(handle, parent)) make_window(handle, record);
   return handle;
+}
+
+void Win32Controls::forget_children(HWND parent) {
+  for (auto it = children_.begin(); it != children_.end();) {
+    it = it->second.parent == parent ? children_.erase(it) : std::next(it);
+  }
+  waiting_.remove_parent(handle_of(parent));
 }
 
 bool Win32Controls::make_windows(HWND parent, Handle child) {
   if (!IsWindow(parent)) {
-    for (auto it = children_.begin(); it != children_.end();) {
-      it = it->second.parent == parent ? children_.erase(it) : std::next(it);
-    }
+    forget_children(parent);
     return false;
   }
   if (parents_.find(parent) == parents_.end()) {
@@ -132,9 +137,7 @@ bool Win32Controls::make_windows(HWND parent, Handle child) {
                                  reinterpret_cast<DWORD_PTR>(this));
     parents_[parent] = {};
   }
-  for (auto& [handle, record] : children_) {
-    if (record.parent == parent && record.window == nullptr) make_window(handle, record);
-  }
+  for (const Handle handle : waiting_.open(handle_of(parent))) make_window(handle, children_.at(handle));
   const Child* record = find(child);
   return record != nullptr && record->window != nullptr;
 }
@@ -158,19 +161,7 @@ void Win32Controls::make_window(Handle handle, Child& child) {
   if (child.kind == ChildKind::combo_box) {
     library.set_window_subclass(window, &Win32Controls::list_procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
   }
-  PendingState pending = std::move(child.pending);
-  child.pending = {};
-  if (pending.font) apply_font(window, *pending.font);
-  if (pending.bounds) apply_bounds(child, *pending.bounds);
-  apply_tab_stop(window, pending.tab_stop);
-  if (pending.scroll_info) {
-    const PendingState::ScrollInfo& info = *pending.scroll_info;
-    set_scroll_info(handle, info.minimum, info.maximum, info.page, info.position);
-  }
-  if (pending.items) set_items(handle, *pending.items);
-  for (const int index : pending.selections) set_selection(handle, index);
-  if (!pending.tooltip.empty()) apply_tooltip(child, pending.tooltip);
-  if (pending.visible) ShowWindow(window, SW_SHOWNA);
+  waiting_.replay(handle, *this);
 }
 
 void Win32Controls::destroy_child(Handle child) {
@@ -179,35 +170,27 @@ void Win32Controls::destroy_child(Handle child) {
   HWND window = record->window;
   if (window != nullptr && record->has_tool) apply_tooltip(*record, "");
   children_.erase(child);
+  waiting_.remove(child);
   if (window != nullptr) DestroyWindow(window);
 }
 
 void Win32Controls::apply_bounds(const Child& child, const Rect& bounds) {
-  int height = bounds.height();
-  // A drop-down list's window reaches down over its list; the system sizes the field itself.
-  if (child.kind == ChildKind::combo_box) height += kDropDownRows * kDropDownRowHeight + 2;
+  const int height = child.kind == ChildKind::combo_box ? drop_down_window_height(bounds.height()) : bounds.height();
   SetWindowPos(child.window, nullptr, bounds.left, bounds.top, bounds.width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Controls::set_child_bounds(Handle child, const Rect& bounds) {
   Child* record = find(child);
-  if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.bounds = bounds;
-    return;
-  }
+  if (record == nullptr || !waiting_.bounds(child, bounds)) return;
   apply_bounds(*record, bounds);
 }
 
 void Win32Controls::set_child_visible(Handle child, bool visible) {
   Child* record = find(child);
   if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.visible = visible;
-    if (visible) make_windows(record->parent, child);
-    return;
-  }
-  ShowWindow(record->window, visible ? SW_SHOWNA : SW_HIDE);
+  const WaitingChildren::Visibility visibility = waiting_.visible(child, visible);
+  if (visibility.make_windows) make_windows(record->parent, child);
+  if (visibility.now) ShowWindow(record->window, visible ? SW_SHOWNA : SW_HIDE);
 }
 
 void Win32Controls::apply_font(HWND window, const FontSpec& font) {
@@ -216,11 +199,7 @@ void Win32Controls::apply_font(HWND window, const FontSpec& font) {
 
 void Win32Controls::set_child_font(Handle child, const FontSpec& font) {
   Child* record = find(child);
-  if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.font = font;
-    return;
-  }
+  if (record == nullptr || !waiting_.font(child, font)) return;
   apply_font(record->window, font);
 }
 
@@ -232,11 +211,7 @@ void Win32Controls::apply_tab_stop(HWND window, bool tab_stop) {
 
 void Win32Controls::set_tab_stop(Handle child, bool tab_stop) {
   Child* record = find(child);
-  if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.tab_stop = tab_stop;
-    return;
-  }
+  if (record == nullptr || !waiting_.tab_stop(child, tab_stop)) return;
   apply_tab_stop(record->window, tab_stop);
 }
 
@@ -255,11 +230,7 @@ bool Win32Controls::has_focus(Handle child) {
 
 void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int page, int position) {
   Child* record = find(bar);
-  if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.scroll_info = PendingState::ScrollInfo{minimum, maximum, page, position};
-    return;
-  }
+  if (record == nullptr || !waiting_.scroll_info(bar, minimum, maximum, page, position)) return;
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
@@ -272,12 +243,7 @@ void Win32Controls::set_scroll_info(Handle bar, int minimum, int maximum, int pa
 
 void Win32Controls::set_items(Handle combo, const std::vector<std::string>& items) {
   Child* record = find(combo);
-  if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.items = items;
-    record->pending.selections.clear();
-    return;
-  }
+  if (record == nullptr || !waiting_.items(combo, items)) return;
   SendMessageA(record->window, CB_RESETCONTENT, 0, 0);
   for (const std::string& item : items) {
     SendMessageA(record->window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
@@ -286,11 +252,7 @@ void Win32Controls::set_items(Handle combo, const std::vector<std::string>& item
 
 void Win32Controls::set_selection(Handle combo, int index) {
   Child* record = find(combo);
-  if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.selections.push_back(index);
-    return;
-  }
+  if (record == nullptr || !waiting_.selection(combo, index)) return;
   SendMessageA(record->window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
@@ -325,23 +287,25 @@ void Win32Controls::apply_tooltip(Child& child, std::string_view text) {
   tool.uId = reinterpret_cast<UINT_PTR>(child.window);
   tool.hinst = instance_;
   tool.lpszText = copy.data();
-  if (copy.empty()) {
-    if (child.has_tool) SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
-    child.has_tool = false;
-  } else if (child.has_tool) {
-    SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-  } else {
-    child.has_tool = SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+  switch (tooltip_call(child.has_tool, copy)) {
+    case TooltipCall::none:
+      break;
+    case TooltipCall::add_tool:
+      child.has_tool = SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool)) != FALSE;
+      break;
+    case TooltipCall::update_text:
+      SendMessageA(tooltip, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+      break;
+    case TooltipCall::remove_tool:
+      SendMessageA(tooltip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+      child.has_tool = false;
+      break;
   }
 }
 
 void Win32Controls::set_tooltip(Handle child, std::string_view text) {
   Child* record = find(child);
-  if (record == nullptr) return;
-  if (record->window == nullptr) {
-    record->pending.tooltip = std::string(text);
-    return;
-  }
+  if (record == nullptr || !waiting_.tooltip(child, text)) return;
   apply_tooltip(*record, text);
 }
 
@@ -358,9 +322,7 @@ Size Win32Controls::text_extent(std::string_view text, const FontSpec& font) {
 
 void Win32Controls::release_parent(HWND parent) {
   common_->remove_window_subclass(parent, &Win32Controls::parent_procedure, kSubclassId);
-  for (auto it = children_.begin(); it != children_.end();) {
-    it = it->second.parent == parent ? children_.erase(it) : std::next(it);
-  }
+  forget_children(parent);
   parents_.erase(parent);
 }
 
@@ -398,12 +360,10 @@ LRESULT Win32Controls::parent_message(HWND window, UINT message, WPARAM wparam, 
     }
     case WM_COMMAND: {
       HWND control = reinterpret_cast<HWND>(lparam);
-      if (control == nullptr) {
-        // Enter and Escape: the dialog manager looks for a default or a cancel button; the forms
-        // have neither, so nothing happens.
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) return 0;
-        break;
-      }
+      // Enter and Escape, as the dialog manager turns them into a default or a cancel button's
+      // command.
+      if (DialogKeys::is_button_command(LOWORD(wparam), control != nullptr)) return 0;
+      if (control == nullptr) break;
       Child* record = find_window(control);
       if (record == nullptr) break;
       if (record->kind == ChildKind::combo_box && HIWORD(wparam) == CBN_SELCHANGE) {

@@ -5,11 +5,7 @@
 // window procedure belongs to the backend; they are taken off by subclassing the parent window
 // (SetWindowSubclass) the first time it gets a child, so the form's procedure never sees them.
 //
-// A form's children are made only once one of them is needed: shown, given the focus or asked for
-// its selection. Until then each keeps what it was told, and the windows are then made in the
-// order the children were, each told the same things in the same order as it would have been at
-// once. The full-screen saver and the preview, whose controls stay hidden, so make no child
-// window, no tooltip, and do not load comctl32 at all.
+// A form's children are made only once one of them is needed, as WaitingChildren decides.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +18,7 @@
 #include <vector>
 
 #include "ui/backend_controls.h"
+#include "ui/waiting_children.h"
 
 namespace ui::win32 {
 
@@ -55,20 +52,6 @@ class Win32Controls final : public ControlServices {
   Size text_extent(std::string_view text, const FontSpec& font) override;
 
  private:
-  // What a child was told before its window was made, replayed when it is.
-  struct PendingState {
-    std::optional<FontSpec> font;
-    std::optional<Rect> bounds;
-    bool tab_stop = false;
-    struct ScrollInfo {
-      int minimum, maximum, page, position;
-    };
-    std::optional<ScrollInfo> scroll_info;  // each call sets all of it
-    std::optional<std::vector<std::string>> items;
-    std::vector<int> selections;  // asked for since the items were last set, in order
-    std::string tooltip;
-    bool visible = false;
-  };
   struct Child {
     HWND parent = nullptr;
     ChildKind kind = ChildKind::scroll_bar;
@@ -76,7 +59,6 @@ class Win32Controls final : public ControlServices {
     int id = 0;                 // the child window's control id
     HWND window = nullptr;      // none until the parent's children are made
     bool has_tool = false;
-    PendingState pending;  // used only while there is no window
   };
   // What the subclass keeps of a parent window, once its children are made.
   struct Parent {
@@ -90,6 +72,7 @@ class Win32Controls final : public ControlServices {
   LRESULT parent_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   HWND tooltip_of(HWND parent);
   void release_parent(HWND parent);
+  void forget_children(HWND parent);
   Child* find(Handle child);
   Child* find_window(HWND window);
 
@@ -109,6 +92,7 @@ class Win32Controls final : public ControlServices {
   Guard guard_;
   std::unique_ptr<CommonControls> common_;  // loaded with the first child window
   std::map<Handle, Child> children_;        // keyed by control id, so in creation order
+  WaitingChildren waiting_;                 // when the children's windows are made
   std::map<HWND, Parent> parents_;          // the parents whose children have windows
   int next_id_ = 100;                       // child ids clear of IDOK and IDCANCEL
 };
