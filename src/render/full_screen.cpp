@@ -189,17 +189,13 @@ void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style) {
 }
 
 const FullScreenDotLayout* FullScreenDots::drawn_into(const ui::Bitmap& frame) const {
-  if (frame_ != &frame || frame.height() < 2) return nullptr;
-  const std::uint8_t* const first = frame.scan_line(0);
-  if (first != first_byte_ || frame.scan_line(1) - first != stride_) return nullptr;
-  return &layout_;
+  return frame_ == &frame && frame.drawn_last_by(this) ? &layout_ : nullptr;
 }
 
-void FullScreenDots::remember(const ui::Bitmap& frame, const FullScreenDotLayout& layout) {
+void FullScreenDots::remember(ui::Bitmap& frame, const FullScreenDotLayout& layout) {
   frame_ = &frame;
-  first_byte_ = frame.scan_line(0);
-  stride_ = frame.scan_line(1) - first_byte_;
   layout_ = layout;
+  frame.mark_drawn_by(this);
 }
 
 }  // namespace render

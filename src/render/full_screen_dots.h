@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "render/flag_style.h"
 
@@ -22,9 +21,10 @@ struct FullScreenDotLayout {
 };
 
 // The dots of the last full-screen frame and the frame they were drawn into. It vouches that,
-// inside the block the full-screen frame clears, those dots are all that is not black: so it knows
-// a frame only until something else may have written there. The other drawings of the renderer
-// forget it; a copy of it knows no frame, since the copy drew none.
+// inside the block the full-screen frame clears, those dots are all that is not black, so it knows
+// a frame only as long as nothing else has written there: it leaves its mark on the frame, which
+// any other write removes (ui::Bitmap::mark_drawn_by). A copy of it knows no frame, since the copy
+// drew none.
 class FullScreenDots {
  public:
   FullScreenDots() = default;
@@ -35,17 +35,15 @@ class FullScreenDots {
   }
   ~FullScreenDots() = default;
 
-  // The layout of the last dots when they were drawn into `frame`, as it now stands, and nothing
-  // has written there since as far as the renderer knows; else null.
+  // The layout of the last dots when they were drawn into `frame` and nothing has written there
+  // since; else null.
   const FullScreenDotLayout* drawn_into(const ui::Bitmap& frame) const;
-  void remember(const ui::Bitmap& frame, const FullScreenDotLayout& layout);
+  // After the dots of `layout` were drawn into `frame`, and nothing else: marks the frame.
+  void remember(ui::Bitmap& frame, const FullScreenDotLayout& layout);
   void forget() { frame_ = nullptr; }
 
  private:
-  // The frame by its place in memory and the place of its bytes; neither is ever dereferenced.
-  const ui::Bitmap* frame_ = nullptr;
-  const std::uint8_t* first_byte_ = nullptr;
-  std::ptrdiff_t stride_ = 0;
+  const ui::Bitmap* frame_ = nullptr;  // by its place in memory only, never dereferenced
   FullScreenDotLayout layout_;
 };
 

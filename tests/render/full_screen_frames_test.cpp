@@ -107,6 +107,26 @@ TEST(FullScreenFrames, a_tick_after_anything_else_drew_or_changed_the_state_give
          rasterise_frame(saver.frame, saver.state, saver.style);
          saver.state = earlier;
        }},
+      {"a copy of the state drew two frames",
+       [](Saver& saver) {
+         WaveState copy = saver.state;
+         rasterise_frame(saver.frame, copy, saver.style);
+         rasterise_frame(saver.frame, copy, saver.style);
+       }},
+      {"another state drew",
+       [](Saver& saver) {
+         WaveState other;
+         other.build_wave_tables(kFullScreenAmplitudeY, kFullScreenAmplitudeX);
+         other.column_phase = 23;
+         rasterise_frame(saver.frame, other, saver.style);
+       }},
+      {"a black pixel of the block written through its row",
+       [](Saver& saver) {
+         int x = 300;
+         while (render_test::pixel_at(saver.frame, x, 200) != render_test::kBlack) ++x;
+         render_test::set_pixel(saver.frame, x, 200, 0x5A);
+       }},
+      {"a dot put cell by cell", [](Saver& saver) { put_dot(saver.frame, 40, 40, ChannelRule::white); }},
       {"the frame made again", [](Saver& saver) { initialise_frame_bitmap(saver.frame); }},
   };
   for (const Interruption& interruption : interruptions) {
