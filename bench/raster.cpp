@@ -1,27 +1,35 @@
 // bench/raster: each rasteriser against its floor, measured in the same run by the same build.
 //
-// A rasteriser's floor is the same work done in the plainest loop: the same block cleared, then
-// every pixel of the finished frame that is not black written once, with its final colour, from a
-// list made beforehand (the pixel's place in the frame and its three bytes), with no wave walk, no
-// cell rules and no overlap. Both run frame after frame through the 40 frames of the animation, in
-// alternating rounds; the fastest round of each counts. One line per figure:
+// Two floors, each the plainest loop of a frame's work:
+//   - the block's clear: the block the frame's dots can reach made black, nothing drawn: the
+//     least that a frame which clears its block does. A full-screen frame erases only the last
+//     frame's dots, and must take no longer than this;
+//   - the pixel list: the same block cleared, then every pixel of the finished frame that is not
+//     black written once, with its final colour, from a list made beforehand (the pixel's place in
+//     the frame and its three bytes), with no wave walk, no cell rules and no overlap. The preview,
+//     which writes every pixel of its block, is held against this one. Reading the list costs
+//     more than a full-screen frame's work, so for the full screen it is no floor; its frames are
+//     the check that the rasteriser's frames are right, byte for byte (exit status 1 when not).
+// All three run frame after frame through the 40 frames of the animation, taking turns in each
+// round and starting each round with another of them. One line per figure: the median of the
+// rounds' ratios with the smallest and the largest, and the median times of a frame:
 //
-//   ratio <rasteriser>/<style> <time over its floor's> (<time> us a frame, floor <time> us)
+//   ratio <rasteriser>/<style> <median> (<min>-<max>) against <floor>; <time> us a frame, ...
 //
-// and the program checks that the rasteriser's frames are the floor's, byte for byte (exit status 1
-// when they are not). The timing loop is its own, not Google Benchmark's, so that the same program
-// builds with the MinGW cross compiler, which has no Google Benchmark, and runs under Wine.
+// The timing loop is its own, not Google Benchmark's, so that the same program builds with the
+// MinGW cross compiler, which has no Google Benchmark, and runs under Wine.
 //
 //   raster [--rounds N]     N rounds (default 25) of 400 frames each
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string_view>
 #include <vector>
 
 #include "render/flag.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 
 namespace {
 
@@ -30,7 +38,10 @@ using render::Mode;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kFramesPerBatch = 400;
-constexpr double kLimit = 1.2;
+// The full-screen frame takes no longer than clearing its block; the preview at most a tenth
+// longer than writing its final pixels from the list.
+constexpr double kFullScreenLimit = 1.0;
+constexpr double kPreviewLimit = 1.1;
 
 // The state each mode's frames start from: the program's start-up, and for the preview its set-up.
 struct Scene {
@@ -120,36 +131,80 @@ double microseconds_per_frame(Work&& work) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kFramesPerBatch;
 }
 
+// The median of a round's figures, with the smallest and the largest.
+struct Spread {
+  double median;
+  double low;
+  double high;
+};
+
+Spread spread_of(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  return {median, values.front(), values.back()};
+}
+
 struct Figure {
   const char* name;
   FlagStyle style;
   Mode mode;
+  double limit;
 };
 
-// Measures one figure and prints its line; false when the rasteriser's frames are not the floor's.
+// Measures one figure and prints its line; false when the rasteriser's frames are not the list
+// floor's.
 bool measure(const Figure& figure, int rounds) {
   const std::vector<FinalPixels> frames = final_pixels(figure.style, figure.mode);
   const render::FrameBlock& block = block_of(figure.mode);
   Scene rasterised(figure.mode);
-  Scene floor(figure.mode);
-  std::size_t floor_frame = 0;
-  const auto next_floor_frame = [&] {
-    write_floor_frame(floor.frame, block, frames[floor_frame]);
-    floor_frame = (floor_frame + 1) % frames.size();
+  Scene listed(figure.mode);
+  Scene cleared(figure.mode);
+  std::size_t listed_frame = 0;
+  const auto next_listed_frame = [&] {
+    write_floor_frame(listed.frame, block, frames[listed_frame]);
+    listed_frame = (listed_frame + 1) % frames.size();
+  };
+  const auto clear_block = [&] {
+    render::clear_frame_block(cleared.frame, block.first_row, block.last_row, block.first_column, block.last_column);
   };
 
-  double fastest = std::numeric_limits<double>::infinity();
-  double fastest_floor = std::numeric_limits<double>::infinity();
+  // The three take turns, each round starting with another of them.
+  std::vector<double> times, list_times, clear_times, ratios;
   for (int round = 0; round < rounds; ++round) {
-    fastest = std::min(fastest, microseconds_per_frame([&] { rasterise(rasterised, figure.style, figure.mode); }));
-    fastest_floor = std::min(fastest_floor, microseconds_per_frame(next_floor_frame));
+    double time = 0, list_time = 0, clear_time = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+      switch ((round + turn) % 3) {
+        case 0:
+          time = microseconds_per_frame([&] { rasterise(rasterised, figure.style, figure.mode); });
+          break;
+        case 1:
+          list_time = microseconds_per_frame(next_listed_frame);
+          break;
+        default:
+          clear_time = microseconds_per_frame(clear_block);
+          break;
+      }
+    }
+    times.push_back(time);
+    list_times.push_back(list_time);
+    clear_times.push_back(clear_time);
+    ratios.push_back(time / (figure.mode == Mode::full_screen ? clear_time : list_time));
   }
 
   // Both have drawn the same number of frames, so they stand at the same frame of the animation.
-  const bool same = bytes_of(rasterised.frame) == bytes_of(floor.frame);
-  const double ratio = fastest / fastest_floor;
-  std::printf("ratio %-40s %5.2f (%6.2f us a frame, floor %6.2f us)%s%s\n", figure.name, ratio, fastest, fastest_floor,
-              ratio > kLimit ? " ABOVE THE LIMIT OF 1.2" : "", same ? "" : " FRAMES DIFFER FROM THE FLOOR'S");
+  const bool same = bytes_of(rasterised.frame) == bytes_of(listed.frame);
+  const Spread ratio = spread_of(ratios);
+  const Spread time = spread_of(times);
+  const Spread list_time = spread_of(list_times);
+  const Spread clear_time = spread_of(clear_times);
+  const char* const floor_name = figure.mode == Mode::full_screen ? "the block's clear" : "the pixel list";
+  const Spread& floor_time = figure.mode == Mode::full_screen ? clear_time : list_time;
+  std::printf("ratio %-40s %5.2f (%4.2f-%4.2f) against %s; %6.2f us a frame, floor %6.2f us", figure.name, ratio.median,
+              ratio.low, ratio.high, floor_name, time.median, floor_time.median);
+  if (figure.mode == Mode::full_screen) std::printf(", the pixel list %6.2f us", list_time.median);
+  std::printf("%s%s\n", ratio.median > figure.limit ? " ABOVE THE LIMIT" : "",
+              same ? "" : " FRAMES DIFFER FROM THE PIXEL LIST'S");
   std::fflush(stdout);
   return same;
 }
@@ -179,10 +234,10 @@ int main(int argc, char** argv) {
   }
 
   const Figure figures[] = {
-      {"rasterise_frame/red_green", FlagStyle::red_green, Mode::full_screen},
-      {"rasterise_frame/white_red_white", FlagStyle::white_red_white, Mode::full_screen},
-      {"rasterise_preview_frame/red_green", FlagStyle::red_green, Mode::preview},
-      {"rasterise_preview_frame/white_red_white", FlagStyle::white_red_white, Mode::preview},
+      {"rasterise_frame/red_green", FlagStyle::red_green, Mode::full_screen, kFullScreenLimit},
+      {"rasterise_frame/white_red_white", FlagStyle::white_red_white, Mode::full_screen, kFullScreenLimit},
+      {"rasterise_preview_frame/red_green", FlagStyle::red_green, Mode::preview, kPreviewLimit},
+      {"rasterise_preview_frame/white_red_white", FlagStyle::white_red_white, Mode::preview, kPreviewLimit},
   };
   bool all_same = true;
   for (const Figure& figure : figures) all_same = measure(figure, rounds) && all_same;

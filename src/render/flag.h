@@ -1,5 +1,6 @@
-// The flag: its two styles, the ornament at the hoist, the walk of one frame over the wave tables,
-// and the two rasterisers (full screen at a pitch of 6 pixels, the preview at a pitch of 1).
+// The flag: its two styles, the ornament at the hoist, the walk of one frame over the wave tables
+// and where each cell's dot goes. The rasterisers that draw it are declared in full_screen.h (a
+// pitch of 6 pixels) and preview.h (a pitch of 1).
 #pragma once
 
 #include <array>
@@ -13,10 +14,6 @@
 
 namespace render {
 
-// Flag cells: columns 0 (hoist) to 86 (fly), rows 4 (top) to 53 (bottom).
-inline constexpr int kFlagColumns = 87;
-inline constexpr int kFirstFlagRow = 4;
-inline constexpr int kLastFlagRow = 53;
 inline constexpr int kOrnamentColumns = 11;  // columns 0 to 10 of Red-Green
 
 enum class Mode : std::uint8_t { full_screen, preview };
@@ -101,27 +98,12 @@ constexpr DotOrigin dot_position(FlagStyle style, Mode mode, int column, int row
   return {(column + 15) + dx + 15, row + dy + 25};
 }
 
-// The block each frame clears (bounds inclusive); it holds every pixel the mode's dots can reach.
+// A block of the frame's pixels (bounds inclusive).
 struct FrameBlock {
   int first_row;
   int last_row;
   int first_column;
   int last_column;
 };
-inline constexpr FrameBlock kFullScreenBlock = {4, 339, 5, 542};
-inline constexpr FrameBlock kPreviewBlock = {0, 110, 0, 150};
-// Cleared once before the preview's first frame: one row and one column more.
-inline constexpr FrameBlock kPreviewSetUpBlock = {0, 111, 0, 151};
-
-// One full-screen frame: advance_phases, clear rows 4 to 339 x columns 5 to 542, draw every cell.
-// `frame` must be a frame made by initialise_frame_bitmap.
-void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style);
-
-// One preview frame: advance_phases, clear rows 0 to 110 x columns 0 to 150, draw the cells.
-void rasterise_preview_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style);
-
-// What the preview sets up before its loop: the preview tables (4, 3), column_phase 10 and
-// row_phase 0, and rows 0 to 111 x columns 0 to 151 of the frame cleared.
-void set_up_preview(ui::Bitmap& frame, WaveState& state);
 
 }  // namespace render

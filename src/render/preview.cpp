@@ -11,6 +11,8 @@
 // ones. One-channel rules (red, green) only set their own byte, so they combine with each other
 // and with the ornament under them in any order. White-Red-White has no green and its red sets a
 // byte that white sets to the same value, so a pixel that any white dot reaches is white.
+#include "render/preview.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -160,23 +162,29 @@ class Map {
   std::array<std::uint8_t, static_cast<std::size_t>(kPreviewRows* kMapStride)> bytes_;
 };
 
-// The ornament columns: each dot's two bytes replace what the earlier ornament dots left, the
-// lower dot's first and then the upper one's, so no window is read back.
+// The ornament columns: each dot's two bytes replace what the earlier ornament dots left, so no
+// window is read back. They draw every row, so the dot of each flag row has its top row in the line
+// of its own number and its bottom row in the next; taken flag row by flag row, the lower dot of a
+// line is still written before the upper one, as the rows are drawn.
 void compose_ornament(Map& map, const WaveState& state, FlagStyle style, int& column_cursor) {
   const ColumnKind kind = column_kind(state, style, 0);
   const std::array<Line, kLines> lines =
       lines_of(kind, dot_position(style, Mode::preview, 0, kFirstFlagRow, 0, 0), map.block());
+  std::array<std::ptrdiff_t, kFlagRows> top_offsets{};
+  std::array<std::ptrdiff_t, kFlagRows> bottom_offsets{};
+  for (std::size_t r = 0; r < kFlagRows; ++r) {
+    top_offsets[r] = lines[r].offset + lines[r].top_at;
+    bottom_offsets[r] = lines[r + 1].offset + lines[r + 1].bottom_at;
+  }
   constexpr std::array<std::uint16_t, 2> kDotBytes = {kOrnamentGround * 0x0101, kOrnamentMark * 0x0101};
   for (int column = 0; column < kOrnamentColumns; ++column) {
     column_cursor = step_cursor(column_cursor);
     const std::ptrdiff_t column_offset = state.wave_y[static_cast<std::size_t>(column_cursor)] * kMapStride + column;
-    const std::uint64_t marks = kOrnamentMarks[static_cast<std::size_t>(column)];
-    for (std::size_t l = 0; l < kLines; ++l) {
-      const Line& line = lines[l];
-      const auto row = static_cast<int>(l) + kFirstLine;
-      const std::ptrdiff_t offset = column_offset + line.offset;
-      if (line.bottom_at >= 0) map.set_dot(offset + line.bottom_at, kDotBytes[(marks >> (row - 1)) & 1]);
-      if (line.top_at >= 0) map.set_dot(offset + line.top_at, kDotBytes[(marks >> row) & 1]);
+    const std::uint64_t marks = kOrnamentMarks[static_cast<std::size_t>(column)] >> kFirstFlagRow;
+    for (std::size_t r = 0; r < kFlagRows; ++r) {
+      const std::uint16_t dot = kDotBytes[(marks >> r) & 1];
+      map.set_dot(column_offset + top_offsets[r], dot);
+      map.set_dot(column_offset + bottom_offsets[r], dot);
     }
   }
 }
@@ -308,6 +316,7 @@ void draw_preview(ui::Bitmap& frame, const WaveState& state, FlagStyle style, co
 void rasterise_preview_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style) {
   const FrameBlock reach = dot_reach(state, style, Mode::preview);
   check_frame_holds(frame, kPreviewBlock, reach);
+  state.full_screen_dots.forget();
   state.advance_phases();
   // The map stands for pixels of the cleared block, and a line's two dots fit its 4-byte window
   // while neighbouring wave_x entries differ by at most 2.
@@ -321,6 +330,7 @@ void rasterise_preview_frame(ui::Bitmap& frame, WaveState& state, FlagStyle styl
 }
 
 void set_up_preview(ui::Bitmap& frame, WaveState& state) {
+  state.full_screen_dots.forget();
   state.build_wave_tables(kPreviewAmplitudeY, kPreviewAmplitudeX);
   state.column_phase = 10;
   state.row_phase = 0;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "render/full_screen_dots.h"
+
 namespace render {
 
 inline constexpr int kWaveLength = 40;
@@ -42,12 +44,14 @@ WaveTable wave_table_for(std::int32_t amplitude);
 constexpr int step_cursor(int cursor) { return cursor == kWaveLength - 1 ? 0 : cursor + 1; }
 
 // All the renderer's state besides the frame itself. A fresh one is the state at load: zero tables,
-// both phases 0.
+// both phases 0, no frame drawn.
 struct WaveState {
   WaveTable wave_y{};             // vertical displacement of a flag column
   WaveTable wave_x{};             // horizontal displacement of a flag row
   std::int32_t column_phase = 0;  // 0..39
   std::int32_t row_phase = 0;     // 0..39
+  // Where the last full-screen frame's dots lie; every other drawing into a frame forgets them.
+  FullScreenDots full_screen_dots;
 
   // Fills wave_y for the first amplitude, then wave_x for the second.
   void build_wave_tables(std::int32_t amplitude_y, std::int32_t amplitude_x);

@@ -1,6 +1,7 @@
 #include "saver/flag_animation.h"
 
 #include "render/frame.h"
+#include "render/full_screen.h"
 #include "render/stage.h"
 #include "ui/application.h"
 #include "ui/canvas.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "render/flag.h"
+#include "render/flag_style.h"
 #include "render/wave.h"
 #include "ui/bitmap.h"
 #include "ui/form.h"

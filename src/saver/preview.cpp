@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "render/flag.h"
+#include "render/preview.h"
 #include "ui/application.h"
 #include "ui/canvas.h"
 #include "ui/convert.h"

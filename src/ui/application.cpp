@@ -1,5 +1,6 @@
 #include "ui/application.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "ui/form.h"
@@ -61,6 +62,10 @@ void Application::show_box(std::string_view text, SystemServices::BoxKind kind) 
   } else {
     show();
   }
+}
+
+bool Application::has_idle_work() const {
+  return std::any_of(forms_.begin(), forms_.end(), [](const auto& form) { return form->has_mouse_work(); });
 }
 
 void Application::idle_event() {

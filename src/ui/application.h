@@ -84,6 +84,7 @@ class Application final : private IdleSink {
 
  private:
   void adopt(std::unique_ptr<Form> form);
+  bool has_idle_work() const override;
   void idle_event() override;
   void show_box(std::string_view text, SystemServices::BoxKind kind);
 

@@ -79,6 +79,8 @@ class SystemServices {
 
   // Windows of other programs.
   virtual WindowHandle find_window(std::string_view class_name) = 0;
+  // ShowWindow's command for a window of another program. It takes effect when that program
+  // handles it; the call does not wait for that (the simulated desktop's programs handle it at once).
   virtual bool show_window(WindowHandle window, int command) = 0;
   virtual bool is_window_visible(WindowHandle window) = 0;
   virtual bool is_window(WindowHandle window) = 0;

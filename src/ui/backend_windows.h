@@ -95,10 +95,13 @@ class TimerSink {
   virtual void timer_event() = 0;
 };
 
-// The message loop asks the form library to do its idle work whenever the queue runs empty.
+// The message loop asks the form library to do its idle work once the queue is drained, and only
+// when there is any: a program with no idle work waits for its next message in one call.
 class IdleSink {
  public:
   virtual ~IdleSink() = default;
+  // Whether idle_event could change anything now.
+  virtual bool has_idle_work() const = 0;
   virtual void idle_event() = 0;
 };
 
@@ -152,7 +155,9 @@ class WindowServices {
   virtual Handle start_timer(unsigned milliseconds, TimerSink& sink) = 0;
   virtual void stop_timer(Handle timer) = 0;
 
-  // Dispatches messages until quit(); calls idle.idle_event() each time the queue runs empty.
+  // Dispatches messages until quit(). When the loop starts and after each message it dispatches,
+  // if idle.has_idle_work(), it looks whether another message waits, and if none does it calls
+  // idle.idle_event(); then it waits for the next message. With no idle work it only waits.
   virtual void run_loop(IdleSink& idle) = 0;
   // Dispatches every message that is pending now, then returns.
   virtual void pump() = 0;

@@ -33,6 +33,7 @@ void Bitmap::set_height(int height) {
 }
 
 void Bitmap::reallocate() {
+  drawn_by_ = nullptr;
   storage_.reset();
   first_row_ = nullptr;
   stride_ = 0;

@@ -30,18 +30,29 @@ class Bitmap {
   int height() const { return height_; }
 
   // The first byte of row y (0 at the top): width * 3 bytes, blue, green, red per pixel.
-  // Valid until the bitmap changes size or format. Throws ui::Error for a row outside it.
+  // Valid until the bitmap changes size or format. Throws ui::Error for a row outside it. A row
+  // fetched for writing removes the mark of the last drawing (below).
   std::uint8_t* scan_line(int y) {
-    if (static_cast<unsigned>(y) >= static_cast<unsigned>(height_)) throw_row_out_of_range(y);
-    return first_row_ + y * stride_;
+    drawn_by_ = nullptr;
+    return row_address(y);
   }
-  const std::uint8_t* scan_line(int y) const { return const_cast<Bitmap*>(this)->scan_line(y); }
+  const std::uint8_t* scan_line(int y) const { return row_address(y); }
+
+  // Whoever drew the pixels last may leave a mark on the bitmap, any address of its own (never
+  // dereferenced here). A row fetched for writing and a change of size or format remove it, so
+  // while the mark is there the pixels are as that drawing left them.
+  void mark_drawn_by(const void* drawer) { drawn_by_ = drawer; }
+  bool drawn_last_by(const void* drawer) const { return drawer != nullptr && drawn_by_ == drawer; }
 
   // The pixels as a backend draws them; null while the bitmap is empty.
   const BitmapStorage* storage() const { return storage_.get(); }
 
  private:
   void reallocate();
+  std::uint8_t* row_address(int y) const {
+    if (static_cast<unsigned>(y) >= static_cast<unsigned>(height_)) throw_row_out_of_range(y);
+    return first_row_ + y * stride_;
+  }
   [[noreturn]] static void throw_row_out_of_range(int y);
 
   Backend* backend_;  // not owned; null for a memory bitmap
@@ -52,6 +63,7 @@ class Bitmap {
   // Row addressing of the storage, cached so that a row is reached without a virtual call.
   std::uint8_t* first_row_ = nullptr;
   std::ptrdiff_t stride_ = 0;
+  const void* drawn_by_ = nullptr;  // not owned
 };
 
 // A 24-bit pixel store in plain memory.

@@ -202,9 +202,10 @@ bool Form::shows_graphic_control() const {
 }
 
 // Enter and leave follow a change of the control under the cursor; while a control holds the
-// capture, only that control hears of it. This runs after every message: while no windowless
-// control is visible, none can be under the cursor, and the system is not asked where the cursor
-// is (a hovered control that was hidden still hears its leave).
+// capture, only that control hears of it. The message loop runs this once its queue is drained,
+// and only while has_mouse_work(): while no windowless control is visible, none can be under the
+// cursor, and the system is not asked where the cursor is (a hovered control that was hidden still
+// hears its leave).
 void Form::update_mouse_control() {
   GraphicControl* under = nullptr;
   if (shows_graphic_control()) {

@@ -102,6 +102,9 @@ class Form : public Component, private WindowSink {
   Point screen_to_client(Point screen) const;
   // Enter and leave for windowless controls, when the control under the cursor changed.
   void update_mouse_control();
+  // Whether update_mouse_control could do anything: a windowless control is visible, or one is
+  // still taken to be under the cursor.
+  bool has_mouse_work() const { return mouse_control_ != nullptr || shows_graphic_control(); }
   GraphicControl* control_at(Point client) const;
 
  private:

@@ -7,6 +7,8 @@
 #include <type_traits>
 
 #include "render/flag.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 #include "ui/bitmap.h"
 
 namespace x11 {

@@ -15,8 +15,9 @@
 #include <cstring>
 #include <vector>
 
-#include "render/flag.h"
 #include "render/frame.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 #include "render/wave.h"
 #include "ui/bitmap.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame_pixels.h"
+#include "render/full_screen.h"
 #include "ui/types.h"
 
 namespace render {

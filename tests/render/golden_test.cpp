@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "frame_pixels.h"
-#include "render/flag.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 
 namespace render {
 namespace {

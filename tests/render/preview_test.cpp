@@ -6,6 +6,7 @@
 
 #include "frame_pixels.h"
 #include "render/flag.h"
+#include "render/preview.h"
 #include "ui/types.h"
 
 namespace render {

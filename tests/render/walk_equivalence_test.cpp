@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "frame_pixels.h"
-#include "render/flag.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 
 namespace render {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "render/flag.h"
+#include "render/preview.h"
 #include "support/saver_run.h"
 #include "support/test_names.h"
 #include "ui/bitmap.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "render/flag.h"
+#include "render/full_screen.h"
 #include "saver/main_form.h"
 #include "support/saver_run.h"
 #include "support/test_names.h"

@@ -478,7 +478,9 @@ TEST_F(BackendTest, a_gone_window_gives_no_device_context) {
 
 class RecordingIdle : public ui::IdleSink {
  public:
-  explicit RecordingIdle(std::function<void()> action) : action_(std::move(action)) {}
+  explicit RecordingIdle(std::function<void()> action, bool has_work = true)
+      : action_(std::move(action)), has_work_(has_work) {}
+  bool has_idle_work() const override { return has_work_; }
   void idle_event() override {
     ++events;
     action_();
@@ -487,7 +489,34 @@ class RecordingIdle : public ui::IdleSink {
 
  private:
   std::function<void()> action_;
+  bool has_work_;
 };
+
+// A timer sink that ends the loop at its first tick.
+class QuittingTimerSink : public ui::TimerSink {
+ public:
+  explicit QuittingTimerSink(ui::WindowServices& windows) : windows_(windows) {}
+  void timer_event() override { windows_.quit(); }
+
+ private:
+  ui::WindowServices& windows_;
+};
+
+TEST_F(BackendTest, with_no_idle_work_the_loop_only_dispatches_and_never_asks_for_idle_work) {
+  RecordingWindowSink sink;
+  const ui::WindowHandle window = create(full_screen_style(), sink);
+  sink.clear();
+  PostMessageA(hwnd(window), WM_KEYDOWN, 'Q', 0);
+  RecordingIdle idle([] {}, false);
+  QuittingTimerSink quitting(windows());
+  const ui::Handle timer = windows().start_timer(10, quitting);
+
+  windows().run_loop(idle);
+  windows().stop_timer(timer);
+
+  EXPECT_EQ(idle.events, 0);
+  EXPECT_EQ(sink.calls, std::vector<std::string>{"key_down 81"});
+}
 
 TEST_F(BackendTest, the_loop_handles_what_is_queued_then_asks_for_idle_work_and_ends_on_quit) {
   RecordingWindowSink sink;

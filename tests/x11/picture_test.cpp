@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "render/flag.h"
+#include "render/full_screen.h"
+#include "render/preview.h"
 #include "ui/bitmap.h"
 #include "x11/picture.h"
 

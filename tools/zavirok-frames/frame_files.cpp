@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "render/full_screen.h"
+#include "render/preview.h"
+
 namespace frames {
 
 FrameSequence::FrameSequence(const std::vector<render::FlagStyle>& styles, bool preview) : preview_(preview) {

@@ -72,6 +72,17 @@ bool Desktop::dispatch_next() {
   return acted;
 }
 
+bool Desktop::message_waiting() const {
+  if (!queue_.empty() || (!actions_.empty() && actions_.begin()->first <= now_)) return true;
+  for (const auto& [handle, w] : windows_) {
+    if (w.own && w.exists && w.visible && !w.invalid.empty() && w.sink != nullptr) return true;
+  }
+  for (const auto& [handle, timer] : timers_) {
+    if (timer.due <= now_) return true;
+  }
+  return false;
+}
+
 bool Desktop::advance_time() {
   std::optional<std::uint64_t> next;
   if (!actions_.empty()) next = actions_.begin()->first;
@@ -86,16 +97,25 @@ bool Desktop::advance_time() {
   return true;
 }
 
+// The loop of the Win32 backend, call for call: the look at the queue only when there is idle
+// work, and one GetMessageA for each message it dispatches.
 void Desktop::run_loop(ui::IdleSink& idle) {
-  record("GetMessageA()");
+  bool idle_due = true;
   while (!quit_) {
-    if (dispatch_next()) continue;
-    idle.idle_event();
-    if (quit_) break;
-    if (dispatch_next()) continue;
-    if (!advance_time()) {
-      stall("the message loop would wait forever: no timer runs and no input is scripted");
+    if (idle_due && idle.has_idle_work()) {
+      record("PeekMessageA(PM_NOREMOVE)");
+      if (!message_waiting()) {
+        idle_due = false;
+        idle.idle_event();
+        continue;
+      }
     }
+    record("GetMessageA()");
+    while (!dispatch_next()) {
+      if (quit_) return;
+      if (!advance_time()) stall("the message loop would wait forever: no timer runs and no input is scripted");
+    }
+    idle_due = true;
   }
 }
 

@@ -246,6 +246,8 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   void activate(ui::WindowHandle window);
   void post(Input input);
   bool dispatch_next();
+  // Whether dispatch_next would find something to do now: input, a paint, a due timer or action.
+  bool message_waiting() const;
   bool run_due_actions();
   void deliver(const Input& input);
   // WM_DISPLAYCHANGE to every window of the program that exists when its turn comes.

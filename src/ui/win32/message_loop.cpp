@@ -93,21 +93,25 @@ void Win32Backend::dispatch(MSG& message) {
   rethrow_pending();
 }
 
+// The idle step runs once the queue is drained. Only when there is idle work does the loop look
+// whether the queue is drained (PeekMessage, with no yield of the processor); otherwise it waits in
+// GetMessage alone, as a program without idle work would.
 void Win32Backend::run_loop(IdleSink& idle) {
   MSG message;
+  bool idle_due = true;
   while (!quit_) {
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        quit_ = true;
-        break;
-      }
-      dispatch(message);
+    if (idle_due && idle.has_idle_work() && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD)) {
+      idle_due = false;
+      guarded([&] { idle.idle_event(); });
+      rethrow_pending();
       continue;
     }
-    guarded([&] { idle.idle_event(); });
-    rethrow_pending();
-    if (quit_) break;
-    WaitMessage();
+    if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
+      quit_ = true;
+      break;
+    }
+    dispatch(message);
+    idle_due = true;
   }
 }
 
@@ -123,7 +127,7 @@ void Win32Backend::pump() {
 }
 
 // The loop is ended by a flag, not by WM_QUIT: a WM_QUIT left in the queue would close the message
-// boxes that the shutdown sequence may still show. A posted no-op wakes WaitMessage.
+// boxes that the shutdown sequence may still show. A posted no-op wakes GetMessage.
 void Win32Backend::quit() {
   quit_ = true;
   PostMessageA(timer_window_, WM_NULL, 0, 0);

@@ -1,0 +1,18 @@
+// The full-screen rasteriser: the flag at a pitch of 6 pixels, each cell a 2 x 2 dot.
+#pragma once
+
+#include "render/flag.h"
+#include "render/flag_style.h"
+#include "render/wave.h"
+#include "ui/bitmap.h"
+
+namespace render {
+
+// The block each full-screen frame clears; it holds every pixel the dots can reach.
+inline constexpr FrameBlock kFullScreenBlock = {4, 339, 5, 542};
+
+// One full-screen frame: advance_phases, clear rows 4 to 339 x columns 5 to 542, draw every cell.
+// `frame` must be a frame made by initialise_frame_bitmap.
+void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style);
+
+}  // namespace render
