@@ -257,7 +257,7 @@ class JournalReader {
     } else if (f == "FindWindowA") {
       need(1);
       add(f, f + "(" + a[0] + ") = " + window(e.result), text);
-    } else if (f == "ShowWindow") {
+    } else if (f == "ShowWindow" || f == "ShowWindowAsync") {
       need(2);
       static const std::map<std::string, std::string> kCommands = {
           {"SW_HIDE", "0"}, {"SW_SHOWNORMAL", "1"}, {"SW_SHOWMAXIMIZED", "3"}, {"SW_SHOWNA", "8"}};
@@ -354,7 +354,8 @@ class JournalReader {
     } else if (f == "RegCloseKey") {
       need(1);
       add(f, f + "(" + key(a[0], true) + ") = " + e.result, text);
-    } else if (f == "GetMessageA" || f == "PostQuitMessage" || f == "WM_HSCROLL" || f == "CBN_SELCHANGE") {
+    } else if (f == "GetMessageA" || f == "PeekMessageA" || f == "PostQuitMessage" || f == "WM_HSCROLL" ||
+               f == "CBN_SELCHANGE") {
       add(f, text, text);
     } else {
       throw std::runtime_error("a journal entry of a function the comparison does not know: " + text);
@@ -558,8 +559,9 @@ class TraceReader {
     if (!pending.from_module) return;
     pending.call.text = describe(pending, result, index);
     static const std::set<std::string> kAboutAWindow = {
-        "ShowWindow",     "IsWindowVisible", "IsWindow",     "GetDC",         "ReleaseDC",         "DestroyWindow",
-        "ScreenToClient", "SetFocus",        "SetWindowPos", "SetScrollInfo", "SetWindowLongPtrA", "SetWindowTextA"};
+        "ShowWindow",    "ShowWindowAsync",   "IsWindowVisible", "IsWindow", "GetDC",
+        "ReleaseDC",     "DestroyWindow",     "ScreenToClient",  "SetFocus", "SetWindowPos",
+        "SetScrollInfo", "SetWindowLongPtrA", "SetWindowTextA"};
     if (kAboutAWindow.count(pending.function) != 0 && !pending.arguments.empty()) {
       pending.call.subject = subject_of(pending.arguments[0].value);
     } else if (pending.function == "CreateWindowExA") {
@@ -669,7 +671,7 @@ class TraceReader {
       need(1);
       return f + "(" + text_of(0) + ") = " + window(result);
     }
-    if (f == "ShowWindow") {
+    if (f == "ShowWindow" || f == "ShowWindowAsync") {
       need(2);
       return f + "(" + window(a[0].value) + ", " + std::to_string(as_int(a[1].value)) + ")";
     }
@@ -945,6 +947,7 @@ std::string relay_include_list() {
                                            "GetCursorPos",
                                            "FindWindowA",
                                            "ShowWindow",
+                                           "ShowWindowAsync",
                                            "IsWindowVisible",
                                            "IsWindow",
                                            "GetDC",

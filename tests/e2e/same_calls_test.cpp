@@ -50,9 +50,13 @@ using namespace std::chrono_literals;
 const std::vector<Allowance>& allowances() {
   static const std::vector<Allowance> kAllowances = {
       {"the simulated message loop's own entries", Sides::simulated,
-       "The simulated loop writes where it starts (GetMessageA) and where the program asks it to end "
-       "(PostQuitMessage); the Win32 loop is PeekMessageA and WaitMessage and ends on a flag.",
-       [](const OsCall& call) { return call.function == "GetMessageA" || call.function == "PostQuitMessage"; }},
+       "The simulated loop writes each message it waits for (GetMessageA), each look at the queue before "
+       "idle work (PeekMessageA) and where the program asks it to end (PostQuitMessage). How many messages "
+       "the real loop gets depends on the system's own (paint, ticks in real time, the X server's), so "
+       "the trace leaves the loop out and the Win32 loop ends on a flag.",
+       [](const OsCall& call) {
+         return call.function == "GetMessageA" || call.function == "PeekMessageA" || call.function == "PostQuitMessage";
+       }},
       {"messages the simulated controls send their form", Sides::simulated,
        "The simulated scroll bar and list write the notifications they send (WM_HSCROLL, CBN_SELCHANGE); "
        "they are messages, not calls of the program.",

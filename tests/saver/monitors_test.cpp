@@ -141,8 +141,8 @@ std::vector<std::string> window_and_desktop_calls(const SaverRun& program) {
   static const std::regex kOfChildControl(R"(CreateWindowExA\(".*, parent .*|(ShowWindow|DestroyWindow)\(0x.*)");
   std::vector<std::string> calls;
   for (const std::string& entry :
-       journal.calls({"CreateWindowExA", "ShowWindow", "DestroyWindow", "ChangeDisplaySettingsA", "EnumDisplayMonitors",
-                      "ShowCursor", "FindWindowA"})) {
+       journal.calls({"CreateWindowExA", "ShowWindow", "ShowWindowAsync", "DestroyWindow", "ChangeDisplaySettingsA",
+                      "EnumDisplayMonitors", "ShowCursor", "FindWindowA"})) {
     std::string named;
     auto from = entry.cbegin();
     for (std::sregex_iterator it(entry.begin(), entry.end(), kHandle), end; it != end; ++it) {
@@ -172,7 +172,7 @@ TEST(Covers, are_made_right_after_the_mode_switch_and_go_before_the_display_is_r
       "ShowCursor(FALSE) = -1",
   };
   const std::vector<std::string> taskbar_hidden = {"FindWindowA(\"Shell_TrayWnd\", NULL) = taskbar",
-                                                   "ShowWindow(taskbar, 0)"};
+                                                   "ShowWindowAsync(taskbar, 0)"};
   const std::vector<std::string> end = {
       "ShowWindow(form, SW_SHOWMAXIMIZED)",
       "ShowWindow(form, SW_HIDE)",
@@ -181,7 +181,7 @@ TEST(Covers, are_made_right_after_the_mode_switch_and_go_before_the_display_is_r
       "DestroyWindow(cover 2)",
       "ChangeDisplaySettingsA(NULL, 0) = 0",
       "FindWindowA(\"Shell_TrayWnd\", NULL) = taskbar",
-      "ShowWindow(taskbar, 1)",
+      "ShowWindowAsync(taskbar, 1)",
       "DestroyWindow(form)",
   };
   for (const char* arguments : {"/s", "/p"}) {

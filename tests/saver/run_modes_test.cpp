@@ -71,11 +71,11 @@ const std::vector<std::string> kSaverHidingTaskbar = {
     "EnumDisplayMonitors(NULL, NULL) = TRUE: {0, 0, 800, 600, primary}",
     "ShowCursor(FALSE) = -1",
     "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-    "ShowWindow(0x100, 0)",
+    "ShowWindowAsync(0x100, 0)",
     "ShowCursor(TRUE) = 0",
     "ChangeDisplaySettingsA(NULL, 0) = 0",
     "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-    "ShowWindow(0x100, 1)"};
+    "ShowWindowAsync(0x100, 1)"};
 const std::vector<std::string> kSaverLeavingTaskbar = {
     "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 6) = 0",
     "ChangeDisplaySettingsA({156, 0x1C0000, 24, 800, 600}, 4) = 0",
@@ -84,11 +84,11 @@ const std::vector<std::string> kSaverLeavingTaskbar = {
     "ShowCursor(TRUE) = 0",
     "ChangeDisplaySettingsA(NULL, 0) = 0",
     "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-    "ShowWindow(0x100, 1)"};
+    "ShowWindowAsync(0x100, 1)"};
 const std::vector<std::string> kOnlyTaskbarShown = {"FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-                                                    "ShowWindow(0x100, 1)"};
+                                                    "ShowWindowAsync(0x100, 1)"};
 const std::vector<std::string> kRefused = {"ChangeDisplaySettingsA(NULL, 0) = 0",
-                                           "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100", "ShowWindow(0x100, 1)"};
+                                           "FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100", "ShowWindowAsync(0x100, 1)"};
 
 class RunMode : public ::testing::TestWithParam<ModeCase> {};
 
@@ -202,7 +202,7 @@ TEST(Shutdown, runs_its_steps_in_this_order_after_hiding_the_form) {
     program.key_at(100);
     program.close_at(100);
     program.run(c.arguments);
-    const std::string taskbar = "ShowWindow(" + program.taskbar_handle() + ", 1)";
+    const std::string taskbar = "ShowWindowAsync(" + program.taskbar_handle() + ", 1)";
     std::vector<std::string> steps;
     bool after_loop = false;
     for (const std::string& entry : program.desktop.journal().entries()) {
@@ -380,8 +380,8 @@ TEST(Display, without_a_taskbar_hiding_and_showing_do_nothing) {
   program.key_at(100);
   EXPECT_EQ(program.run("/s"), 0);
   EXPECT_TRUE(program.desktop.journal().calls({"ShowWindow"}).size() >= 1u);
-  for (const std::string& entry : program.desktop.journal().calls({"ShowWindow"})) {
-    EXPECT_EQ(entry.find("ShowWindow(0x0"), std::string::npos) << entry;
+  for (const std::string& entry : program.desktop.journal().calls({"ShowWindow", "ShowWindowAsync"})) {
+    EXPECT_EQ(entry.find("(0x0,"), std::string::npos) << entry;
   }
 }
 
@@ -398,7 +398,7 @@ TEST(Display, an_error_entering_the_mode_is_shown_then_the_program_ends_with_sta
   const std::vector<std::string> calls = program.desktop_calls();
   ASSERT_GE(calls.size(), 2u);
   EXPECT_EQ(calls[calls.size() - 3], "ChangeDisplaySettingsA(NULL, 0) = 0");
-  EXPECT_EQ(calls.back(), "ShowWindow(0x100, 1)");
+  EXPECT_EQ(calls.back(), "ShowWindowAsync(0x100, 1)");
 }
 
 TEST(Display, an_error_in_the_restore_is_shown_and_the_taskbar_still_comes_back) {
@@ -410,7 +410,7 @@ TEST(Display, an_error_in_the_restore_is_shown_and_the_taskbar_still_comes_back)
   EXPECT_EQ(program.run("/s"), 1);
   ASSERT_EQ(program.desktop.message_boxes().size(), 1u);
   EXPECT_EQ(program.desktop.message_boxes()[0].text, "Error on change screen properties");
-  EXPECT_EQ(program.desktop_calls().back(), "ShowWindow(0x100, 1)");
+  EXPECT_EQ(program.desktop_calls().back(), "ShowWindowAsync(0x100, 1)");
 }
 
 // --- The cursor and the message boxes --------------------------------------------------------------

@@ -445,7 +445,7 @@ TEST(SettingsInProgram, locked_key_gives_the_saver_its_defaults_and_writes_nothi
   const auto calls = run.desktop_calls();
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(calls[calls.size() - 3], "ChangeDisplaySettingsA(NULL, 0) = 0");
-  EXPECT_EQ(calls.back(), "ShowWindow(" + run.taskbar_handle() + ", 1)");
+  EXPECT_EQ(calls.back(), "ShowWindowAsync(" + run.taskbar_handle() + ", 1)");
   EXPECT_EQ(run.registry->open_key_count(), 0u);
 }
 
@@ -468,7 +468,7 @@ TEST(SettingsInProgram, locked_key_gives_the_dialog_its_defaults_and_shows_the_f
       std::count_if(timers.begin(), timers.end(), [](const std::string& e) { return e.rfind("SetTimer(10)", 0) == 0; }),
       0);
   EXPECT_EQ(run.desktop_calls(), (std::vector<std::string>{"FindWindowA(\"Shell_TrayWnd\", NULL) = 0x100",
-                                                           "ShowWindow(" + run.taskbar_handle() + ", 1)"}))
+                                                           "ShowWindowAsync(" + run.taskbar_handle() + ", 1)"}))
       << "the taskbar is still shown";
   EXPECT_EQ(run.desktop.journal().count("RegSetValueExA"), 0u);
   EXPECT_EQ(run.registry->open_key_count(), 0u);

@@ -55,7 +55,7 @@ std::string SaverRun::taskbar_handle() const {
 }
 
 std::vector<std::string> SaverRun::desktop_calls() const {
-  const std::string taskbar = "ShowWindow(" + taskbar_handle() + ",";
+  const std::string taskbar = "ShowWindowAsync(" + taskbar_handle() + ",";
   std::vector<std::string> calls;
   for (const std::string& entry : desktop.journal().entries()) {
     if (entry.rfind("ChangeDisplaySettingsA(", 0) == 0 || entry.rfind("EnumDisplayMonitors(", 0) == 0 ||

@@ -187,7 +187,7 @@ ui::WindowHandle Desktop::find_window(std::string_view class_name) {
 }
 
 bool Desktop::show_window(ui::WindowHandle window, int command) {
-  record("ShowWindow(" + hex(window) + ", " + std::to_string(command) + ")");
+  record("ShowWindowAsync(" + hex(window) + ", " + std::to_string(command) + ")");
   Window* w = find(window);
   if (w == nullptr || !w->exists) return false;
   const bool was_visible = w->visible;

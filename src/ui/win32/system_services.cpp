@@ -104,14 +104,9 @@ WindowHandle Win32Backend::find_window(std::string_view class_name) {
   return handle(FindWindowA(text.c_str(), nullptr));
 }
 
-// ShowWindow on a window of another thread (the taskbar belongs to the shell) sends it the command
-// and waits until that thread has handled it; ShowWindowAsync gives it the same command and returns.
-bool Win32Backend::show_window(WindowHandle window, int command) {
-  if (GetWindowThreadProcessId(hwnd(window), nullptr) != GetCurrentThreadId()) {
-    return ShowWindowAsync(hwnd(window), command) != 0;
-  }
-  return ShowWindow(hwnd(window), command) != 0;
-}
+// ShowWindow on another program's window (the taskbar belongs to the shell) sends it the command and
+// waits until that program has handled it; ShowWindowAsync gives it the same command and returns.
+bool Win32Backend::show_window(WindowHandle window, int command) { return ShowWindowAsync(hwnd(window), command) != 0; }
 
 bool Win32Backend::is_window_visible(WindowHandle window) { return IsWindowVisible(hwnd(window)) != 0; }
 
