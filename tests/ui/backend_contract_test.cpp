@@ -28,6 +28,11 @@ class RecordingSink final : public ui::WindowSink {
   void deactivate_event(ui::WindowHandle activated) override { events.push_back("deactivate " + sim::hex(activated)); }
   void focus_in_event() override { events.push_back("focus in"); }
   void display_change_event() override { events.push_back("display change"); }
+  void dpi_change_event(int dpi, const ui::Rect& suggested) override {
+    events.push_back("dpi " + std::to_string(dpi) + " " + std::to_string(suggested.left) + "," +
+                     std::to_string(suggested.top) + " " + std::to_string(suggested.width()) + "x" +
+                     std::to_string(suggested.height()));
+  }
 
   std::vector<std::string> take() { return std::exchange(events, {}); }
 };
