@@ -6,6 +6,7 @@
 
 #include "controls/ring_button.h"
 #include "settings/store.h"
+#include "ui/design_scale.h"
 #include "ui/filter_combo_box.h"
 #include "ui/form.h"
 #include "ui/label.h"
@@ -33,7 +34,12 @@ class SettingsDialog {
   // Right after the settings are loaded: the style list's hint, the timer on, the speed bar and
   // its label from the interval.
   void start_up();
-  // Config mode: the controls shown and the tick timer off.
+  // Lays the form and its controls out at the scale's DPI: the design scaled, the place of the form
+  // kept. The dialog is laid out at 96 dpi until then.
+  void lay_out(ui::DesignScale scale);
+  ui::DesignScale design_scale() const { return scale_; }
+  // Config mode: the dialog laid out at its monitor's DPI, the controls shown and the tick timer
+  // off.
   void show();
   // The speed bar's hint from its position, once the run mode is known.
   void set_speed_bar_hint();
@@ -59,6 +65,7 @@ class SettingsDialog {
   ui::FilterComboBox style_list_;
   controls::RingButton ok_button_;
   controls::RingButton close_button_;
+  ui::DesignScale scale_;  // the DPI the dialog is laid out at
 };
 
 }  // namespace settings
