@@ -178,6 +178,8 @@ std::optional<std::vector<Monitor>> Win32Backend::monitors() {
   return std::move(search.found);
 }
 
+int Win32Backend::monitor_dpi(Point screen) { return dpi_.monitor_dpi(screen); }
+
 WindowHandle Win32Backend::find_window(std::string_view class_name) {
   const std::string text(class_name);
   return handle(FindWindowA(text.c_str(), nullptr));
@@ -259,8 +261,8 @@ void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
 void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) {
   HWND w = hwnd(window);
   RECT frame{0, 0, client.width, client.height};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)));
+  dpi_.adjust_window_rect(frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)),
+                          static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)), dpi_.window_dpi(w));
   const Rect target{position.x, position.y, position.x + frame.right - frame.left,
                     position.y + frame.bottom - frame.top};
   if (FormWindow* form = form_of(w); form != nullptr && !form->changes.move(target, hidden(w))) return;
@@ -483,6 +485,11 @@ LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT mes
     case WM_DISPLAYCHANGE:
       guarded([&] { sink.display_change_event(); });
       break;
+    case WM_DPICHANGED: {
+      const RECT& r = *reinterpret_cast<const RECT*>(lparam);
+      guarded([&] { sink.dpi_change_event(HIWORD(wparam), {r.left, r.top, r.right, r.bottom}); });
+      return 0;
+    }
     case WM_SETFOCUS: {
       const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
       guarded([&] { sink.focus_in_event(); });
