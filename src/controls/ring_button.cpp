@@ -6,31 +6,21 @@ namespace controls {
 
 namespace {
 
-constexpr int kDefaultShadowDarkeningPercent = 25;
 constexpr unsigned kHoverCheckInterval = 100;
 
 }  // namespace
 
 // --- Construction -----------------------------------------------------------------------------
 
-// Plain stores, in this order; none asks for a repaint (the font's change finds no parent yet).
+// None of this asks for a repaint: the font's change finds no parent yet.
 RingButton::RingButton(ui::Application& application, ui::Component* owner) : ui::GraphicControl(application, owner) {
-  look_ = ButtonLook::resting;
-  caption_ = "RkButton";
   set_width(75);
   set_height(25);
-  resting_ring_color_ = kRestingRingColor;
-  hover_ring_color_ = kHoverRingColor;
-  pressed_face_color_ = kPressedFaceColor;
   hover_check_timer_ = std::make_unique<ui::Timer>(application, this);
   hover_check_timer_->set_enabled(true);
   hover_check_timer_->set_interval(kHoverCheckInterval);
   hover_check_timer_->set_on_timer([this](ui::Component*) { rest_if_cursor_gone(); });
-  press_dragged_off_ = false;
   font().set_color(ui::kBlack);
-  shadow_darkening_percent_ = kDefaultShadowDarkeningPercent;
-  shadow_on_hover_ = true;
-  face_color_ = ui::kButtonFace;
 }
 
 // The hover check timer goes first, which stops it.

@@ -1,10 +1,8 @@
 // RingButton: a windowless, owner-drawn push button whose ring lights up while the cursor is over
-// it. It has no window of its own: it paints on its parent form and gets its mouse input through
-// the form, which gives it the mouse capture on a left press. It never takes the keyboard focus.
-//
-// Three looks (ButtonLook): resting, hovered and pressed. The button fires on_click when a left
-// press made on it is released over it. A hover check timer (100 ms) returns a hovered button to
-// rest when the cursor has gone without a leave notification reaching it.
+// it. Its mouse input comes through the form, which gives it the capture on a left press; it never
+// takes the keyboard focus. It clicks when a left press made on it is released over it. A hover
+// check timer (100 ms) returns a hovered button to rest when the cursor has gone without a leave
+// notification reaching it.
 //
 // State machine, (look, press dragged off) before -> after, whether a repaint is asked for, and the
 // event fired ("any" leaves the flag as it is). "Press dragged off": the left button was pressed on
@@ -45,21 +43,21 @@
 
 namespace controls {
 
-// The colours a ring button starts with.
+// What a ring button starts with.
 inline constexpr ui::Color kRestingRingColor = 0xF0CAA6;
 inline constexpr ui::Color kHoverRingColor = 0x50C0FA;
 inline constexpr ui::Color kPressedFaceColor = 0xDAE1E2;
+inline constexpr int kDefaultShadowDarkeningPercent = 25;
 
 class RingButton : public ui::GraphicControl {
  public:
   RingButton(ui::Application& application, ui::Component* owner);
   ~RingButton() override;
 
-  // Copies every attribute of `font` into the button's font (font()); a change repaints the button.
+  // A change repaints the button.
   void set_font(const ui::FontSpec& font);
   const std::string& caption() const { return caption_; }
   void set_caption(std::string caption);
-  // The ring at rest, the ring while hovered, the face while pressed, the face otherwise.
   ui::Color resting_ring_color() const { return resting_ring_color_; }
   void set_resting_ring_color(ui::Color color);
   ui::Color hover_ring_color() const { return hover_ring_color_; }
@@ -68,8 +66,8 @@ class RingButton : public ui::GraphicControl {
   void set_pressed_face_color(ui::Color color);
   ui::Color face_color() const { return face_color_; }
   void set_face_color(ui::Color color);
-  // How many per cent darker a pixel of the hovered caption's shadow is than the pixel it covers:
-  // 1..100; a value <= 0 or > 100 is replaced by 25.
+  // How many per cent darker a shadow pixel is than the pixel it covers: 1..100; any other value
+  // is replaced by 25.
   int shadow_darkening_percent() const { return shadow_darkening_percent_; }
   void set_shadow_darkening_percent(int percent);
   bool shadow_on_hover() const { return shadow_on_hover_; }
@@ -87,7 +85,6 @@ class RingButton : public ui::GraphicControl {
   ButtonLook look() const { return look_; }
   bool press_dragged_off() const { return press_dragged_off_; }
   const ui::Timer& hover_check_timer() const { return *hover_check_timer_; }
-  // What a paint draws now.
   RingButtonAppearance appearance() const;
 
   // What the parent form calls.
@@ -103,9 +100,8 @@ class RingButton : public ui::GraphicControl {
   void visibility_changed() override;
 
  private:
-  // The hover check timer's tick.
   void rest_if_cursor_gone();
-  // The cursor's current position lies on the button's client rectangle.
+  // Judged by where the cursor is now.
   bool cursor_inside() const;
   void fire(const ui::NotifyEvent& event);
   void set_look(ButtonLook look);
@@ -119,7 +115,7 @@ class RingButton : public ui::GraphicControl {
   ui::Color pressed_face_color_ = kPressedFaceColor;
   ui::Color face_color_ = ui::kButtonFace;
   std::unique_ptr<ui::Timer> hover_check_timer_;
-  int shadow_darkening_percent_ = 25;
+  int shadow_darkening_percent_ = kDefaultShadowDarkeningPercent;
   bool shadow_on_hover_ = true;
   ui::DesignScale scale_;
 };

@@ -33,7 +33,6 @@
 
 namespace controls {
 
-// The three looks of the button.
 enum class ButtonLook { resting, hovered, pressed };
 
 // Everything one paint reads.
@@ -50,8 +49,7 @@ struct RingButtonAppearance {
   ui::DesignScale scale;  // the DPI the button is drawn at; the font comes at it already
 };
 
-// Draws the whole button on `canvas`, whose (0, 0) is the button's top-left pixel and which is
-// clipped to the button's `size`.
+// `canvas` has its (0, 0) at the button's top-left pixel and is clipped to the button.
 void paint_ring_button(ui::Canvas& canvas, ui::Size size, const RingButtonAppearance& appearance);
 
 // The colour of the pressed look's top and left ring: each of the low three bytes of

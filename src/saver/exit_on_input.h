@@ -16,12 +16,11 @@ class ExitOnInput {
   // The counted move that ends the saver.
   static constexpr int kEndingMove = 7;
 
-  // From here on no input ends the program (config mode). Moves are still counted.
+  // Config mode: no input ends the program. Moves are still counted.
   void stop_watching() { watching_ = false; }
   // Counting starts again, from no move; the last counted position stays where it was.
   void reset_moves() { counted_moves_ = 0; }
 
-  // Each tells whether the input ends the saver.
   bool ends_on_key() const { return watching_; }
   bool ends_on_button() const { return watching_; }
   bool ends_on_move(ui::Point at);

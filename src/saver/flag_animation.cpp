@@ -1,7 +1,7 @@
 #include "saver/flag_animation.h"
 
 #include "render/frame.h"
-#include "settings/defaults.h"
+#include "render/stage.h"
 #include "ui/application.h"
 #include "ui/canvas.h"
 
@@ -10,7 +10,7 @@ namespace saver {
 FlagAnimation::FlagAnimation(ui::Form& form) : form_(form), tick_timer_(form.application(), &form) {}
 
 void FlagAnimation::design_timer() {
-  tick_timer_.set_interval(settings::kDefaultTickInterval);
+  tick_timer_.set_interval(render::kDefaultTickInterval);
   tick_timer_.set_enabled(true);
   tick_timer_.set_on_timer([this](ui::Component*) { tick(); });
 }
@@ -27,7 +27,7 @@ void FlagAnimation::create_frame() {
 void FlagAnimation::tick() {
   if (!style_ || frame_ == nullptr) return;
   render::rasterise_frame(*frame_, wave_, *style_);
-  form_.canvas().draw(kFrameOrigin.x, kFrameOrigin.y, *frame_);
+  form_.canvas().draw(render::kFrameLeftOnStage, render::kFrameTopOnStage, *frame_);
 }
 
 }  // namespace saver

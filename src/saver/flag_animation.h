@@ -13,9 +13,6 @@
 
 namespace saver {
 
-// Where the frame's top-left corner lies on the full-screen form.
-inline constexpr ui::Point kFrameOrigin{140, 120};
-
 class FlagAnimation {
  public:
   // The timer belongs to `form`, which the frames are drawn on.
@@ -23,16 +20,15 @@ class FlagAnimation {
   FlagAnimation(const FlagAnimation&) = delete;
   FlagAnimation& operator=(const FlagAnimation&) = delete;
 
-  // The timer as designed: the default interval, enabled, each tick drawing a frame.
+  // The default interval, enabled.
   void design_timer();
-  // The wave tables for the full screen.
+  // For the full screen.
   void build_wave_tables();
-  // The off-screen frame, made and cleared to black.
+  // Cleared to black.
   void create_frame();
   void free_frame() { frame_.reset(); }
 
-  // One tick: the phases advance, the next frame is rasterised and copied to the form. Before the
-  // style is known, or once the frame is gone, a tick does nothing.
+  // Before the style is known, or once the frame is gone, a tick does nothing.
   void tick();
 
   ui::Timer& tick_timer() { return tick_timer_; }

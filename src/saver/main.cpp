@@ -11,7 +11,6 @@ int run_program(ui::Backend& backend, const FormObserver& observe) {
   ui::Application application(backend);
   ui::KernelHandle instance;
   if (!claim_single_instance(backend.system(), kInstanceGuardName, instance)) return 0;
-  application.initialize();
   try {
     application.create_form<MainForm>();
     application.run();

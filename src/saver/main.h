@@ -13,8 +13,6 @@ class MainForm;
 // ended inside the start-up sequence.
 using FormObserver = std::function<void(const MainForm& form)>;
 
-// Runs the program once: ends at once when another instance runs, else creates the form (its
-// start-up sequence) and runs the message loop, then destroys the form (its shutdown sequence).
 // 0 for a normal end (a second instance and a refused switch included); 1 when the program ended
 // after it had shown an error.
 int run_program(ui::Backend& backend, const FormObserver& observe = {});

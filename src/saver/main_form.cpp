@@ -1,8 +1,10 @@
 #include "saver/main_form.h"
 
 #include <exception>
+#include <optional>
 
 #include "settings/defaults.h"
+#include "ui/screen.h"
 
 namespace saver {
 
@@ -10,7 +12,7 @@ MainForm::MainForm(ui::Application& application)
     : ui::Form(application),
       store_(application.backend().registry()),
       animation_(*this),
-      dialog_(*this, store_, animation_.tick_timer()),
+      dialog_(*this, store_),
       takeover_(application, {[this] { on_key_pressed(); }, [this] { on_mouse_pressed(); },
                               [this](ui::Point screen) { on_mouse_moved(screen); }}),
       preview_(*this, animation_, store_),
@@ -39,16 +41,21 @@ MainForm::~MainForm() = default;
 // --- Start-up ---------------------------------------------------------------------------------
 
 void MainForm::start_up() {
-  settings::load_window_position(store_, *this);
+  load_window_position();
   animation_.build_wave_tables();
   try {
-    animation_.set_style(settings::load_speed_and_style(
-        store_, animation_.tick_timer(), [this](std::string_view entries) { dialog_.set_style_entries(entries); }));
+    animation_.tick_timer().set_interval(store_.load_tick_interval());
+    const render::FlagStyle style = store_.load_style();
+    dialog_.list_styles(style);
+    animation_.set_style(style);
   } catch (const std::exception&) {
     application().show_error(settings::kRegistryErrorMessage);
     throw ui::EndProcess{};
   }
-  dialog_.start_up();
+  // The tick runs from here in every mode; config mode and the preview stop it again.
+  dialog_.show_style_list_hint();
+  animation_.tick_timer().set_enabled(true);
+  dialog_.show_interval(animation_.tick_timer().interval());
   animation_.create_frame();
   exit_on_input_.reset_moves();
   settle_run_mode();
@@ -57,10 +64,21 @@ void MainForm::start_up() {
   if (run_mode_.preview) preview_.run(arguments_.second);
 }
 
+// Each edge is taken, or refused, before the next is read.
+void MainForm::load_window_position() {
+  const ui::Screen screen(application().backend());
+  if (const std::optional<int> left = store_.load_left_edge(screen)) set_left(*left);
+  if (const std::optional<int> top = store_.load_top_edge(screen)) set_top(*top);
+}
+
 void MainForm::settle_run_mode() {
   const RunMode mode = run_mode_for(arguments_);
+  // The dialog runs without the animation. The tick stops between the buttons and the style list,
+  // the order of the calls the system sees.
   if (mode.config) {
-    dialog_.show();
+    dialog_.show_speed_and_buttons();
+    animation_.tick_timer().set_enabled(false);
+    dialog_.show_style_list();
     exit_on_input_.stop_watching();
   }
   run_mode_ = mode;
@@ -97,11 +115,15 @@ void MainForm::on_deactivated() {
 // --- Shutdown ---------------------------------------------------------------------------------
 
 // The dialog's position is written back only when the dialog ran: the full-screen form and a
-// preview's hidden one have no place of the user's to keep.
+// preview's hidden one have no place of the user's to keep. The frame is freed between the two
+// edges; a failing write skips the rest of the position, and the frame is freed all the same.
 void MainForm::shut_down() {
   if (run_mode_.config && !run_mode_.preview) {
-    application().dispatch(
-        [this] { settings::save_window_position(store_, *this, [this] { animation_.free_frame(); }); });
+    application().dispatch([this] {
+      store_.save_left_edge(left());
+      animation_.free_frame();
+      store_.save_top_edge(top());
+    });
   }
   animation_.free_frame();
   takeover_.give_back(run_mode_.saver());

@@ -31,15 +31,14 @@ class MainForm : public ui::Form {
   const ExitOnInput& exit_on_input() const { return exit_on_input_; }
 
  private:
-  // The start-up sequence. An error that escapes one of its unguarded steps ends the program.
+  // An error that escapes one of its unguarded steps ends the program.
   void start_up();
-  // Settles the run mode; config mode shows the dialog's controls.
+  void load_window_position();
   void settle_run_mode();
-  // The full-screen saver: the form black over the whole screen, then the desktop taken over. A
-  // refused switch ends the program here.
+  // A refused switch ends the program here.
   void set_up_saver();
-  // The shutdown sequence: each step is guarded on its own, so that whatever fails before, the
-  // display and the taskbar are given back to the user.
+  // Each step is guarded on its own, so that whatever fails before, the display and the taskbar
+  // are given back to the user.
   void shut_down();
 
   // Input on the form, and on the covers of the other monitors, by the same rules.

@@ -36,9 +36,7 @@ void Preview::run(std::string_view host_argument) {
   render::set_up_preview(frame, wave);
   animation_.tick_timer().set_enabled(false);
   // The style is read again: a Red-Green stored meanwhile is drawn.
-  if (store_.read_value(settings::kStyleValue) == settings::kRedGreenName) {
-    animation_.set_style(render::FlagStyle::red_green);
-  }
+  if (store_.load_style() == render::FlagStyle::red_green) animation_.set_style(render::FlagStyle::red_green);
   const render::FlagStyle style = animation_.style().value_or(render::FlagStyle::white_red_white);
 
   while (system.is_window_visible(host)) {

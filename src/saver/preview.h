@@ -15,8 +15,7 @@ namespace saver {
 // The name of the event that lets one preview draw at a time: the program's own, so that only its
 // own instances ever meet it.
 inline constexpr std::string_view kPreviewGuardName = "Zavirok.Preview";
-// The pause between two preview frames, in milliseconds.
-inline constexpr unsigned kPreviewFramePause = 20;
+inline constexpr unsigned kPreviewFramePause = 20;  // milliseconds
 
 class Preview {
  public:
@@ -25,9 +24,9 @@ class Preview {
   Preview(const Preview&) = delete;
   Preview& operator=(const Preview&) = delete;
 
-  // Draws into the host window whose handle `host_argument` gives in decimal until the host hides
-  // or destroys it, then ends the process. A handle that is not a window (never was, or is gone
-  // already) ends it at once, and so does a guard that another preview holds.
+  // Draws into the host window (its handle in decimal) until the host hides or destroys it, then
+  // ends the process. A handle that is not a window, or a guard another preview holds, ends it at
+  // once.
   [[noreturn]] void run(std::string_view host_argument);
 
  private:

@@ -8,12 +8,10 @@
 
 namespace saver {
 
-// The name of the semaphore that the first instance holds.
 inline constexpr std::string_view kInstanceGuardName = "Zavirok";
 
-// Claims the named semaphore for the life of `held`. False when another instance holds the name
-// already: the caller then ends the process before any form exists. When the semaphore cannot be
-// created at all, the program runs as the first instance.
+// False when another instance holds the name already: the caller then ends the process before any
+// form exists. A semaphore that cannot be created at all lets the program run as the first one.
 bool claim_single_instance(ui::SystemServices& system, std::string_view name, ui::KernelHandle& held);
 
 }  // namespace saver

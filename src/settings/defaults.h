@@ -1,4 +1,5 @@
-// Every default the program starts from and every text it shows, in one place.
+// The Windows program's own defaults and every text it shows, in one place; the numbers it shares
+// with the XScreenSaver hack (the stage, the tick) are in render/stage.h.
 #pragma once
 
 #include <string_view>
@@ -6,12 +7,6 @@
 #include "ui/types.h"
 
 namespace settings {
-
-// The tick interval in milliseconds when no speed is stored: also the dialog's design value.
-inline constexpr unsigned kDefaultTickInterval = 55;
-// The tick interval's range; the speed the dialog shows runs the other way (1 ms is speed 100).
-inline constexpr int kFastestTickInterval = 1;
-inline constexpr int kSlowestTickInterval = 100;
 
 // A stored window edge that is empty or not a number stands for this one.
 inline constexpr int kDefaultWindowEdge = 300;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "render/stage.h"
 #include "settings/defaults.h"
 #include "ui/application.h"
 #include "ui/convert.h"
@@ -14,7 +15,9 @@ namespace {
 
 // The speed the dialog shows for a tick interval: 1 ms is the fastest, 100, and 100 ms the
 // slowest, 1.
-std::string speed_text(int interval) { return "Speed - " + ui::decimal_text(kSlowestTickInterval + 1 - interval); }
+std::string speed_text(int interval) {
+  return "Speed - " + ui::decimal_text(render::kSlowestTickInterval + 1 - interval);
+}
 
 std::string style_hint(const std::string& style_name) { return "type - '" + style_name + "'"; }
 
@@ -50,10 +53,9 @@ void design_button(controls::RingButton& button, ui::Form& form, const ui::Rect&
 
 }  // namespace
 
-SettingsDialog::SettingsDialog(ui::Form& form, SettingsStore& store, ui::Timer& tick_timer)
+SettingsDialog::SettingsDialog(ui::Form& form, SettingsStore& store)
     : form_(form),
       store_(store),
-      tick_timer_(tick_timer),
       speed_bar_(form.application(), &form),
       speed_label_(form.application(), &form),
       style_list_(form.application(), &form),
@@ -78,8 +80,8 @@ void SettingsDialog::design_controls() {
   speed_bar_.set_visible(false);
   speed_bar_.set_parent(&form_);
   place(speed_bar_, kSpeedBarBounds);
-  speed_bar_.set_minimum(kFastestTickInterval);
-  speed_bar_.set_maximum(kSlowestTickInterval);
+  speed_bar_.set_minimum(render::kFastestTickInterval);
+  speed_bar_.set_maximum(render::kSlowestTickInterval);
   speed_bar_.set_position(1);
   speed_bar_.set_small_change(1);
   speed_bar_.set_large_change(10);
@@ -107,15 +109,17 @@ void SettingsDialog::design_controls() {
   close_button_.on_click = [this](ui::Component*) { on_close_clicked(); };
 }
 
-void SettingsDialog::set_style_entries(std::string_view entries) { style_list_.set_filter(std::string(entries)); }
+void SettingsDialog::list_styles(render::FlagStyle stored) {
+  style_list_.set_filter(std::string(style_entries_for(stored)));
+}
+
+void SettingsDialog::show_style_list_hint() { style_list_.set_hint(style_hint(style_list_.selected_value())); }
 
 // The speed bar stands at 1 until here, so setting it from any other interval runs its change
 // handler.
-void SettingsDialog::start_up() {
-  style_list_.set_hint(style_hint(style_list_.mask()));
-  tick_timer_.set_enabled(true);
-  speed_bar_.set_position(static_cast<int>(tick_timer_.interval()));
-  speed_label_.set_caption(speed_text(static_cast<int>(tick_timer_.interval())));
+void SettingsDialog::show_interval(unsigned interval) {
+  speed_bar_.set_position(static_cast<int>(interval));
+  speed_label_.set_caption(speed_text(static_cast<int>(interval)));
 }
 
 // Everything the design sizes, at the scale's DPI. The speed label sizes itself to its text in its
@@ -142,15 +146,15 @@ void SettingsDialog::lay_out(ui::DesignScale scale) {
 }
 
 // The dialog is laid out at the DPI of the monitor it opens on before anything of it is shown.
-void SettingsDialog::show() {
+void SettingsDialog::show_speed_and_buttons() {
   lay_out(ui::DesignScale(form_.monitor_dpi()));
   speed_bar_.set_visible(true);
   speed_label_.set_visible(true);
   ok_button_.set_visible(true);
   close_button_.set_visible(true);
-  tick_timer_.set_enabled(false);
-  style_list_.set_visible(true);
 }
+
+void SettingsDialog::show_style_list() { style_list_.set_visible(true); }
 
 void SettingsDialog::set_speed_bar_hint() { speed_bar_.set_hint(speed_text(speed_bar_.position())); }
 
@@ -158,13 +162,13 @@ void SettingsDialog::on_speed_bar_scrolled(int position) { speed_label_.set_capt
 
 void SettingsDialog::on_speed_bar_changed() { set_speed_bar_hint(); }
 
-void SettingsDialog::on_style_list_clicked() { style_list_.set_hint(style_hint(style_list_.mask())); }
+void SettingsDialog::on_style_list_clicked() { show_style_list_hint(); }
 
 // A failed write is reported once the user has dismissed the message, and the dialog closes all
 // the same; a speed written before a failing style stays written.
 void SettingsDialog::on_ok_clicked() {
   try {
-    save_speed_and_style(store_, speed_bar_.position(), style_list_.mask());
+    store_.save_speed_and_style(speed_bar_.position(), style_list_.selected_value());
   } catch (const std::exception&) {
     form_.application().show_error(kRegistryErrorMessage);
   }

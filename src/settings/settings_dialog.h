@@ -2,16 +2,14 @@
 // on the program's form, with the texts they show and what each does.
 #pragma once
 
-#include <string_view>
-
 #include "controls/ring_button.h"
+#include "render/flag_style.h"
 #include "settings/store.h"
 #include "ui/design_scale.h"
 #include "ui/filter_combo_box.h"
 #include "ui/form.h"
 #include "ui/label.h"
 #include "ui/scroll_bar.h"
-#include "ui/timer.h"
 
 namespace settings {
 
@@ -19,29 +17,27 @@ namespace settings {
 // them. Ok stores the speed and the style and closes the form; Close just closes it.
 class SettingsDialog {
  public:
-  // The controls are created on `form`, in their tab order; the speed bar and its label follow the
-  // interval of `tick_timer`.
-  SettingsDialog(ui::Form& form, SettingsStore& store, ui::Timer& tick_timer);
+  // The controls are created on `form`, in their tab order.
+  SettingsDialog(ui::Form& form, SettingsStore& store);
   SettingsDialog(const SettingsDialog&) = delete;
   SettingsDialog& operator=(const SettingsDialog&) = delete;
 
-  // The form itself as the dialog: place, size, border, caption, face and font.
   void design_form();
-  // Places the controls on the form as designed, hidden, and connects their handlers.
+  // Hidden, the handlers connected.
   void design_controls();
-  // Gives the style list its entries (label and value of each style, the stored one first).
-  void set_style_entries(std::string_view entries);
-  // Right after the settings are loaded: the style list's hint, the timer on, the speed bar and
-  // its label from the interval.
-  void start_up();
+  // `stored` first and selected.
+  void list_styles(render::FlagStyle stored);
+  void show_style_list_hint();
+  void show_interval(unsigned interval);
   // Lays the form and its controls out at the scale's DPI: the design scaled, the place of the form
   // kept. The dialog is laid out at 96 dpi until then.
   void lay_out(ui::DesignScale scale);
   ui::DesignScale design_scale() const { return scale_; }
-  // Config mode: the dialog laid out at its monitor's DPI, the controls shown and the tick timer
-  // off.
-  void show();
-  // The speed bar's hint from its position, once the run mode is known.
+  // Config mode shows the controls in two steps: the form stops the tick between them. The first
+  // lays the dialog out at its monitor's DPI.
+  void show_speed_and_buttons();
+  void show_style_list();
+  // Once the run mode is known.
   void set_speed_bar_hint();
 
   const ui::ScrollBar& speed_bar() const { return speed_bar_; }
@@ -57,9 +53,8 @@ class SettingsDialog {
   void on_ok_clicked();
   void on_close_clicked();
 
-  ui::Form& form_;         // not owned
-  SettingsStore& store_;   // not owned
-  ui::Timer& tick_timer_;  // not owned
+  ui::Form& form_;        // not owned
+  SettingsStore& store_;  // not owned
   ui::ScrollBar speed_bar_;
   ui::Label speed_label_;
   ui::FilterComboBox style_list_;

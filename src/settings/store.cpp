@@ -1,11 +1,8 @@
 #include "settings/store.h"
 
+#include "render/stage.h"
 #include "settings/defaults.h"
-#include "ui/application.h"
 #include "ui/convert.h"
-#include "ui/form.h"
-#include "ui/screen.h"
-#include "ui/timer.h"
 
 namespace settings {
 
@@ -14,18 +11,20 @@ int edge_from_text(std::string_view text) { return ui::parse_integer_or(text, kD
 bool edge_accepted(int edge, int screen_extent) { return edge > 0 && edge < screen_extent; }
 
 unsigned interval_from_text(std::string_view text) {
-  if (text.empty()) return kDefaultTickInterval;
-  const int value = ui::parse_integer_or(text, static_cast<int>(kDefaultTickInterval));
-  if (value >= kFastestTickInterval && value <= kSlowestTickInterval) return static_cast<unsigned>(value);
-  return kDefaultTickInterval;
+  if (text.empty()) return render::kDefaultTickInterval;
+  const int value = ui::parse_integer_or(text, render::kDefaultTickInterval);
+  if (value >= render::kFastestTickInterval && value <= render::kSlowestTickInterval) {
+    return static_cast<unsigned>(value);
+  }
+  return render::kDefaultTickInterval;
 }
 
 render::FlagStyle style_from_name(std::string_view name) {
   return name == kRedGreenName ? render::FlagStyle::red_green : render::FlagStyle::white_red_white;
 }
 
-std::string_view style_entries_for_name(std::string_view name) {
-  return name == kRedGreenName ? kRedGreenFirstEntries : kWhiteRedWhiteFirstEntries;
+std::string_view style_entries_for(render::FlagStyle first) {
+  return first == render::FlagStyle::red_green ? kRedGreenFirstEntries : kWhiteRedWhiteFirstEntries;
 }
 
 // An access opens the key when it is made and closes it and releases the accessor when it ends,
@@ -65,31 +64,29 @@ void SettingsStore::write_value(std::string_view name, std::string_view text) {
   access.registry().write_string(name, text);
 }
 
-void load_window_position(SettingsStore& store, ui::Form& form) {
-  const ui::Screen screen(form.application().backend());
-  const int left = edge_from_text(store.read_value(kLeftValue));
-  if (edge_accepted(left, screen.width())) form.set_left(left);
-  const int top = edge_from_text(store.read_value(kTopValue));
-  if (edge_accepted(top, screen.height())) form.set_top(top);
+std::optional<int> SettingsStore::load_left_edge(const ui::Screen& screen) {
+  const int left = edge_from_text(read_value(kLeftValue));
+  if (!edge_accepted(left, screen.width())) return std::nullopt;
+  return left;
 }
 
-render::FlagStyle load_speed_and_style(SettingsStore& store, ui::Timer& tick_timer,
-                                       const std::function<void(std::string_view entries)>& set_style_entries) {
-  tick_timer.set_interval(interval_from_text(store.read_value(kSpeedValue)));
-  const std::string name = store.read_value(kStyleValue);
-  set_style_entries(style_entries_for_name(name));
-  return style_from_name(name);
+std::optional<int> SettingsStore::load_top_edge(const ui::Screen& screen) {
+  const int top = edge_from_text(read_value(kTopValue));
+  if (!edge_accepted(top, screen.height())) return std::nullopt;
+  return top;
 }
 
-void save_window_position(SettingsStore& store, const ui::Form& form, const std::function<void()>& between) {
-  store.write_value(kLeftValue, ui::decimal_text(form.left()));
-  between();
-  store.write_value(kTopValue, ui::decimal_text(form.top()));
-}
+unsigned SettingsStore::load_tick_interval() { return interval_from_text(read_value(kSpeedValue)); }
 
-void save_speed_and_style(SettingsStore& store, int position, std::string_view style_name) {
-  store.write_value(kSpeedValue, ui::decimal_text(position));
-  store.write_value(kStyleValue, style_name);
+render::FlagStyle SettingsStore::load_style() { return style_from_name(read_value(kStyleValue)); }
+
+void SettingsStore::save_left_edge(int left) { write_value(kLeftValue, ui::decimal_text(left)); }
+
+void SettingsStore::save_top_edge(int top) { write_value(kTopValue, ui::decimal_text(top)); }
+
+void SettingsStore::save_speed_and_style(int interval, std::string_view style_name) {
+  write_value(kSpeedValue, ui::decimal_text(interval));
+  write_value(kStyleValue, style_name);
 }
 
 }  // namespace settings

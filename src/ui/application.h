@@ -27,8 +27,6 @@ class Application final : private IdleSink {
   Backend& backend() const { return backend_; }
   const std::string& title() const { return title_; }
 
-  void initialize() {}
-
   // Creates a form and runs its on_create. The first form created is the main form. When on_create
   // fails, the error is shown and the process ends (EndProcess is thrown); the form stays with the
   // application so that destroy_forms() runs its on_destroy.
@@ -49,16 +47,15 @@ class Application final : private IdleSink {
   void terminate();
   bool terminated() const;
 
-  // Destroys the forms, the last created first; each one's on_destroy runs first.
+  // The last created first, each one's on_destroy before it goes.
   void destroy_forms();
 
-  // The plain message box: the text with one OK button, captioned with the title.
+  // One OK button, captioned with the title.
   void show_message(std::string_view text);
   // The standard error box for an error that escaped an event handler.
   void show_exception(const std::exception& error);
 
-  // One of the program's own error messages, as show_message shows it; the program then ends with
-  // status 1.
+  // The program then ends with status 1.
   void show_error(std::string_view text) {
     show_message(text);
     mark_failed();

@@ -42,7 +42,7 @@ void FilterComboBox::set_item_index(int index) {
   if (handle() != 0) services().set_selection(handle(), item_index_);
 }
 
-std::string FilterComboBox::mask() const {
+std::string FilterComboBox::selected_value() const {
   return item_index_ < 0 ? std::string() : entries_[static_cast<std::size_t>(item_index_)].value;
 }
 

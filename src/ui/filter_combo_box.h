@@ -20,8 +20,7 @@ struct FilterEntry {
 std::vector<FilterEntry> parse_filter(const std::string& filter);
 
 // The user can only pick one of the listed entries. Setting the filter rebuilds the list and
-// selects its first entry; mask() is the value of the selected entry (empty when the list is
-// empty). on_click runs when the user picks an entry.
+// selects its first entry. on_click runs when the user picks an entry.
 class FilterComboBox : public WindowedControl {
  public:
   FilterComboBox(Application& application, Component* owner);
@@ -32,7 +31,8 @@ class FilterComboBox : public WindowedControl {
   int item_index() const { return item_index_; }
   // -1 for none; an index outside the list is refused with an error.
   void set_item_index(int index);
-  std::string mask() const;
+  // Empty when the list is.
+  std::string selected_value() const;
 
   NotifyEvent on_click;
 

@@ -35,7 +35,7 @@ class Form : public Component, private WindowSink {
 
   WindowHandle handle() const { return window_; }
 
-  // Position of the frame's top-left in screen pixels, and the size of the client area.
+  // The frame's top-left in screen pixels; the client area's size.
   int left() const { return left_; }
   int top() const { return top_; }
   void set_left(int left);
@@ -43,7 +43,6 @@ class Form : public Component, private WindowSink {
   int client_width() const { return client_.width; }
   int client_height() const { return client_.height; }
   void set_client_size(int width, int height);
-  // Left, top and client size in one placement.
   void set_bounds(int left, int top, int client_width, int client_height);
 
   // A maximized form covers the whole monitor, the taskbar's area included, while it has no
@@ -61,18 +60,18 @@ class Form : public Component, private WindowSink {
   void set_color(Color color);
   Font& font() { return font_; }
 
-  // Drawing on the client area outside a paint.
+  // Outside a paint.
   Canvas& canvas();
 
   bool visible() const;
   void show();
   void hide();
-  // A close request: for the main form it ends the message loop, for another form it hides it.
+  // For the main form it ends the message loop, for another form it hides it.
   void close();
 
-  // Runs on_create, with its errors reported by the application (the application calls this).
+  // The application calls these: create() runs on_create, destroy() hides the form and runs
+  // on_destroy before the form is deleted.
   void create();
-  // Hides the form and runs on_destroy (the application calls this before it deletes the form).
   void destroy();
 
   NotifyEvent on_create;
@@ -92,18 +91,16 @@ class Form : public Component, private WindowSink {
   // display scaling.
   int monitor_dpi() const;
 
-  // Controls placed on the form, in the order they were placed.
+  // In the order they were placed.
   void add_control(Control& control);
   void remove_control(Control& control);
   const std::vector<Control*>& controls() const { return controls_; }
 
-  // The keyboard focus among the windowed controls. The system gives the focus to the form's own
-  // window whenever it activates the form; the form passes it on at once to the control that had it
-  // when the form was last deactivated (or that the program last gave it to), while that control is
-  // visible, or else to the first visible tab stop in the tab order, the order in which the
-  // controls were placed on the form.
-  //
-  // The control gets the focus whenever the form is activated from now on, until another takes it.
+  // The system gives the focus to the form's own window whenever it activates the form; the form
+  // passes it on at once to the control that had it when the form was last deactivated (or that
+  // the program last gave it to) while that control is visible, else to the first visible tab stop
+  // in the order the controls were placed. The remembered control gets it on every activation
+  // until another takes it.
   void remember_focus(WindowedControl& control);
 
   // Services for windowless controls.
@@ -112,7 +109,7 @@ class Form : public Component, private WindowSink {
   GraphicControl* mouse_capture_control() const { return capture_control_; }
   Point client_to_screen(Point client) const;
   Point screen_to_client(Point screen) const;
-  // Sends enter and leave to windowless controls when the control under the cursor changed.
+  // Enter and leave for windowless controls, when the control under the cursor changed.
   void update_mouse_control();
   GraphicControl* control_at(Point client) const;
 
@@ -135,7 +132,7 @@ class Form : public Component, private WindowSink {
   void apply_bounds();
   GraphicControl* mouse_target(Point client) const;
   bool shows_graphic_control() const;  // a windowless control is visible
-  // The control that gets the focus when the form is activated, or nullptr.
+  // Null for none.
   WindowedControl* focus_target() const;
   WindowedControl* focused_control() const;
 

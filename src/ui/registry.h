@@ -20,7 +20,7 @@ class Registry {
   std::uint32_t access() const { return access_; }
   Handle current_key() const { return current_; }
 
-  // Selects the root key; closes any open key.
+  // Closes any open key.
   void set_root_key(Handle root);
 
   // Opens (and with `can_create` creates) the key at `path`. A path with a leading backslash is
@@ -37,7 +37,6 @@ class Registry {
   // ui::Error when the value cannot be set, which includes the case of no open key.
   void write_string(std::string_view name, std::string_view text);
 
-  // Closes the open key, if any.
   void close_key();
 
  private:

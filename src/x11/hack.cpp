@@ -1,31 +1,251 @@
+// The hack in the way of XScreenSaver's hacks: one state object that is made (init), draws a frame
+// at each tick (draw), follows its window's size (reshape) and lets go of everything (free), and a
+// shell that owns the loop. The X resources it holds each have an owner here.
 #include "x11/hack.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
-#include <poll.h>
+#include <fcntl.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
-#include "x11/connection.h"
-#include "x11/flag_frames.h"
-#include "x11/frame_image.h"
-#include "x11/layout.h"
-#include "x11/pixel_layout.h"
-#include "x11/stop_signals.h"
-#include "x11/target_window.h"
+#include "x11/frame_loop.h"
+#include "x11/picture.h"
 
 namespace x11 {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// One X protocol error, as the server reported it.
+struct ProtocolError {
+  int error_code = 0;
+  int request_code = 0;
+  int minor_code = 0;
+  unsigned long resource = 0;
+  std::string text;  // the server's name for the error
+};
+
+// Errors hang on the display they came from (Xlib's list of extension data), since Xlib's error
+// handler is one function for the whole process and gets only the display and the error.
+struct ErrorRecord {
+  bool has_error = false;
+  ProtocolError first;
+};
+
+// Extension data numbers of real extensions are never negative.
+constexpr int kErrorRecordNumber = -0x7a76;
+
+XExtData** extension_list(Display* display) {
+  XEDataObject object;
+  object.display = display;
+  return XEHeadOfExtensionList(object);
+}
+
+int free_error_record(XExtData* data) {
+  delete reinterpret_cast<ErrorRecord*>(data->private_data);
+  data->private_data = nullptr;
+  return 0;
+}
+
+int record_error(Display* display, XErrorEvent* event) {
+  XExtData* data = XFindOnExtensionList(extension_list(display), kErrorRecordNumber);
+  auto* record = data == nullptr ? nullptr : reinterpret_cast<ErrorRecord*>(data->private_data);
+  if (record == nullptr || record->has_error) return 0;
+  record->has_error = true;
+  record->first.error_code = event->error_code;
+  record->first.request_code = event->request_code;
+  record->first.minor_code = event->minor_code;
+  record->first.resource = event->resourceid;
+  char text[256] = {};
+  XGetErrorText(display, event->error_code, text, sizeof text);
+  record->first.text = text;
+  return 0;
+}
+
+// The connection to the X server, and what it reports of the hack's failed requests.
+class Connection {
+ public:
+  // Opens `display_name`, or DISPLAY when it is empty. Throws HackError when it cannot.
+  explicit Connection(const std::string& display_name)
+      : display_(XOpenDisplay(display_name.empty() ? nullptr : display_name.c_str())) {
+    if (display_ == nullptr) {
+      const char* name = display_name.empty() ? std::getenv("DISPLAY") : display_name.c_str();
+      if (name == nullptr || *name == '\0') throw HackError("cannot open the X display: DISPLAY is not set");
+      throw HackError("cannot open the X display '" + std::string(name) + "'");
+    }
+    // Xlib frees the entry with free() when the display closes, after free_private.
+    auto* data = static_cast<XExtData*>(std::calloc(1, sizeof(XExtData)));
+    if (data == nullptr) {
+      XCloseDisplay(display_);
+      throw HackError("out of memory");
+    }
+    errors_ = new ErrorRecord;
+    data->number = kErrorRecordNumber;
+    data->free_private = free_error_record;
+    data->private_data = reinterpret_cast<XPointer>(errors_);
+    XAddToExtensionList(extension_list(display_), data);
+    previous_handler_ = XSetErrorHandler(record_error);
+  }
+  ~Connection() {
+    XCloseDisplay(display_);
+    XSetErrorHandler(previous_handler_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Display* display() const { return display_; }
+
+  // The first protocol error since the last call, and forgets it (and any after it). Errors are
+  // held instead of ending the process, so that the hack decides what each one means.
+  std::optional<ProtocolError> take_error() {
+    if (!errors_->has_error) return std::nullopt;
+    errors_->has_error = false;
+    return std::move(errors_->first);
+  }
+
+ private:
+  Display* display_;
+  ErrorRecord* errors_ = nullptr;  // not owned: it hangs on the display and goes with it
+  XErrorHandler previous_handler_ = nullptr;
+};
+
+std::string hex_id(unsigned long id) {
+  char text[32];
+  std::snprintf(text, sizeof text, "0x%lx", id);
+  return text;
+}
+
+// The window the hack draws in: its own, the root (or the XScreenSaver daemon's window), or one a
+// settings program hands over.
+class TargetWindow {
+ public:
+  // Finds the window the options name; the hack's own window is made only by show(), so that
+  // nothing appears for a visual the hack refuses. Throws HackError for a window that does not
+  // exist.
+  TargetWindow(Connection& connection, const Options& options, const std::optional<std::string>& screensaver_window)
+      : connection_(connection) {
+    Display* display = connection_.display();
+    switch (options.target) {
+      case Target::root:
+        if (screensaver_window) {
+          const std::optional<unsigned long> id = parse_window_id(*screensaver_window);
+          if (!id) throw HackError("XSCREENSAVER_WINDOW is '" + *screensaver_window + "', not a window id");
+          window_ = *id;
+        } else {
+          window_ = DefaultRootWindow(display);
+        }
+        break;
+      case Target::given_window:
+        window_ = options.window_id;
+        break;
+      case Target::own_window: {
+        const int screen = DefaultScreen(display);
+        own_ = true;
+        root_ = RootWindow(display, screen);
+        visual_ = DefaultVisual(display, screen);
+        depth_ = DefaultDepth(display, screen);
+        width_ = kStageWidth;
+        height_ = kStageHeight;
+        return;
+      }
+    }
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window_, &attributes)) {
+      connection_.take_error();
+      throw HackError("there is no window " + hex_id(window_) + " on the display");
+    }
+    visual_ = attributes.visual;
+    depth_ = attributes.depth;
+    width_ = attributes.width;
+    height_ = attributes.height;
+    // Another program's window: its size, its exposures and its end; input stays with its owner.
+    XSelectInput(display, window_, ExposureMask | StructureNotifyMask);
+  }
+  ~TargetWindow() {
+    Display* display = connection_.display();
+    if (own_) {
+      if (window_ != 0) XDestroyWindow(display, window_);
+    } else {
+      XSelectInput(display, window_, NoEventMask);
+    }
+  }
+  TargetWindow(const TargetWindow&) = delete;
+  TargetWindow& operator=(const TargetWindow&) = delete;
+
+  // Makes and maps the hack's own window; nothing for another program's.
+  void show() {
+    if (!own_ || window_ != 0) return;
+    Display* display = connection_.display();
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.border_pixel = BlackPixel(display, screen);
+    attributes.event_mask = ExposureMask | StructureNotifyMask | KeyPressMask;
+    window_ = XCreateWindow(display, root_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
+                            CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWBorderPixel | CWEventMask,
+                            &attributes);
+    XStoreName(display, window_, "Zavirok");
+    XClassHint class_hint{};
+    char name[] = "zavirok";
+    char class_name[] = "Zavirok";
+    class_hint.res_name = name;
+    class_hint.res_class = class_name;
+    XSetClassHint(display, window_, &class_hint);
+    protocols_atom_ = XInternAtom(display, "WM_PROTOCOLS", False);
+    delete_window_atom_ = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window_, &delete_window_atom_, 1);
+    XMapWindow(display, window_);
+  }
+
+  Window window() const { return window_; }
+  Visual* visual() const { return visual_; }
+  int depth() const { return depth_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // A drawable of the window's depth on its screen, for making graphics contexts before show().
+  Drawable drawable_of_its_depth() const { return own_ ? root_ : window_; }
+  // Whether the hack makes the window (and so reads keys and the window manager's close on it).
+  bool is_own() const { return own_; }
+  // The window manager's close of the hack's own window.
+  bool is_close_request(const XEvent& event) const {
+    return own_ && event.type == ClientMessage && event.xclient.window == window_ &&
+           event.xclient.message_type == protocols_atom_ && event.xclient.format == 32 &&
+           static_cast<Atom>(event.xclient.data.l[0]) == delete_window_atom_;
+  }
+  // Notes a new size from a ConfigureNotify; true when the size changed.
+  bool on_configure(const XConfigureEvent& event) {
+    if (event.window != window_ || (event.width == width_ && event.height == height_)) return false;
+    width_ = event.width;
+    height_ = event.height;
+    return true;
+  }
+
+ private:
+  Connection& connection_;
+  Window window_ = 0;
+  Window root_ = 0;
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  bool own_ = false;
+  Atom protocols_atom_ = 0;
+  Atom delete_window_atom_ = 0;
+};
 
 std::string_view visual_class_name(int visual_class) {
   switch (visual_class) {
@@ -86,65 +306,264 @@ class GraphicsContext {
   GC gc_;
 };
 
-class Hack {
+class Descriptor {
  public:
-  Hack(const Options& options, const std::optional<std::string>& screensaver_window)
-      : tick_(std::chrono::milliseconds(options.tick_ms)),
+  explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+  ~Descriptor() { reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return descriptor_; }
+  void reset() {
+    if (descriptor_ >= 0) close(descriptor_);
+    descriptor_ = -1;
+  }
+
+ private:
+  int descriptor_;
+};
+
+// A System V shared-memory segment attached to this process that is marked for removal from the
+// moment it exists, so that it goes when the last of this process and the X server lets go of it,
+// however and whenever this process ends. A helper process makes it, attaches it and marks it, and
+// stays attached until this process has attached it too: a death of this process at any moment
+// leaves nothing behind, which a segment made here could not promise between its making and its
+// marking. Linux lets a marked segment be attached as long as it is attached somewhere, by this
+// process and by the X server alike.
+class MarkedSegment {
+ public:
+  explicit MarkedSegment(std::size_t bytes) {
+    int to_helper[2];
+    int from_helper[2];
+    if (pipe2(to_helper, O_CLOEXEC) != 0) return;
+    Descriptor to_helper_read(to_helper[0]);
+    Descriptor to_helper_write(to_helper[1]);
+    if (pipe2(from_helper, O_CLOEXEC) != 0) return;
+    Descriptor from_helper_read(from_helper[0]);
+    Descriptor from_helper_write(from_helper[1]);
+    const pid_t helper = fork();
+    if (helper < 0) return;
+    if (helper == 0) {
+      // Only system calls here, and _exit: the helper is a copy of a running program.
+      close(to_helper[1]);
+      close(from_helper[0]);
+      int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+      if (id >= 0) {
+        const bool attached = shmat(id, nullptr, SHM_RDONLY) != reinterpret_cast<void*>(-1);
+        shmctl(id, IPC_RMID, nullptr);
+        if (!attached) id = -1;
+      }
+      const ssize_t written = write(from_helper[1], &id, sizeof id);
+      char byte = 0;
+      // Until this process has attached the segment, or has ended.
+      const ssize_t read_bytes = read(to_helper[0], &byte, 1);
+      static_cast<void>(written);
+      static_cast<void>(read_bytes);
+      _exit(0);
+    }
+    to_helper_read.reset();
+    from_helper_write.reset();
+    int id = -1;
+    if (read(from_helper_read.get(), &id, sizeof id) == static_cast<ssize_t>(sizeof id) && id >= 0) {
+      void* address = shmat(id, nullptr, 0);
+      if (address != reinterpret_cast<void*>(-1)) {
+        id_ = id;
+        address_ = static_cast<char*>(address);
+      }
+    }
+    to_helper_write.reset();
+    while (waitpid(helper, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ~MarkedSegment() {
+    if (address_ != nullptr) shmdt(address_);
+  }
+  MarkedSegment(const MarkedSegment&) = delete;
+  MarkedSegment& operator=(const MarkedSegment&) = delete;
+
+  bool attached() const { return address_ != nullptr; }
+  int id() const { return id_; }
+  char* address() const { return address_; }
+
+ private:
+  int id_ = -1;
+  char* address_ = nullptr;
+};
+
+// The image the picture is painted in and put on the window from: in shared memory when the
+// server offers MIT-SHM and can attach the segment, in the hack's own memory otherwise. Either way
+// the window takes each picture in one request, so that no one sees half of one: Xlib sends a
+// large plain image in several requests, so that one goes to a pixmap first and is copied whole.
+class WindowImage {
+ public:
+  // A ZPixmap image of width x height for the visual and depth, to be put on windows of that depth
+  // on the screen of `screen_drawable`.
+  WindowImage(Connection& connection, Drawable screen_drawable, Visual* visual, int depth, int width, int height)
+      : connection_(connection) {
+    if (attach_shared_memory(visual, depth, width, height)) return;
+    Display* display = connection_.display();
+    image_.reset(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
+                              static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0));
+    if (image_ == nullptr)
+      throw HackError("cannot make an image of " + std::to_string(width) + " x " + std::to_string(height));
+    own_pixels_ =
+        std::make_unique<char[]>(static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(height));
+    image_->data = own_pixels_.get();
+    staging_ = XCreatePixmap(display, screen_drawable, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                             static_cast<unsigned>(depth));
+  }
+  ~WindowImage() {
+    Display* display = connection_.display();
+    if (segment_) {
+      XShmDetach(display, &segment_information_);
+      // The server lets go of the segment before the hack does.
+      XSync(display, False);
+    } else {
+      XFreePixmap(display, staging_);
+    }
+  }
+  WindowImage(const WindowImage&) = delete;
+  WindowImage& operator=(const WindowImage&) = delete;
+
+  int bits_per_pixel() const { return image_->bits_per_pixel; }
+  ImageMemory memory() const {
+    return {reinterpret_cast<std::uint8_t*>(image_->data), static_cast<std::size_t>(image_->bytes_per_line)};
+  }
+  Box whole() const { return {0, 0, image_->width, image_->height}; }
+
+  // Waits until the server has read the pixels of the last put; write them only then. The word
+  // that it has comes with the events the hack reads at each frame, so this seldom waits.
+  void wait_until_read() {
+    if (segment_ && LastKnownRequestProcessed(connection_.display()) < last_put_) XSync(connection_.display(), False);
+  }
+
+  // The pixels of the image's rows that `rows` reaches, as they are now, onto the drawable, the
+  // image's top-left corner at (x, y).
+  void put(Drawable drawable, GC gc, const Box& rows, int x, int y) {
+    Display* display = connection_.display();
+    // Whole rows: the server puts those from the segment without a copy of its own.
+    const Box part{0, rows.top, image_->width, rows.height};
+    const auto width = static_cast<unsigned>(part.width);
+    const auto height = static_cast<unsigned>(part.height);
+    if (segment_) {
+      last_put_ = NextRequest(display);
+      // The completion event tells when the server has read the pixels.
+      XShmPutImage(display, drawable, gc, image_.get(), part.left, part.top, x + part.left, y + part.top, width, height,
+                   True);
+    } else {
+      XPutImage(display, staging_, gc, image_.get(), part.left, part.top, part.left, part.top, width, height);
+      XCopyArea(display, staging_, drawable, gc, part.left, part.top, width, height, x + part.left, y + part.top);
+    }
+  }
+
+ private:
+  struct ImageDeleter {
+    // The pixels are never Xlib's to free: they are the segment's or own_pixels_.
+    void operator()(XImage* image) const {
+      image->data = nullptr;
+      XDestroyImage(image);
+    }
+  };
+
+  bool attach_shared_memory(Visual* visual, int depth, int width, int height) {
+    Display* display = connection_.display();
+    if (!XShmQueryExtension(display)) return false;
+    std::unique_ptr<XImage, ImageDeleter> image(
+        XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment_information_,
+                        static_cast<unsigned>(width), static_cast<unsigned>(height)));
+    if (image == nullptr) return false;
+    auto segment = std::make_unique<MarkedSegment>(static_cast<std::size_t>(image->bytes_per_line) *
+                                                   static_cast<std::size_t>(height));
+    if (!segment->attached()) return false;
+    segment_information_.shmid = segment->id();
+    segment_information_.shmaddr = segment->address();
+    segment_information_.readOnly = False;
+    image->data = segment->address();
+    connection_.take_error();
+    const Status attached = XShmAttach(display, &segment_information_);
+    XSync(display, False);
+    // A server on another machine, or one that may not read this process's memory.
+    if (!attached || connection_.take_error()) return false;
+    image_ = std::move(image);
+    segment_ = std::move(segment);
+    return true;
+  }
+
+  Connection& connection_;
+  std::unique_ptr<MarkedSegment> segment_;  // for a shared image
+  XShmSegmentInfo segment_information_{};
+  std::unique_ptr<XImage, ImageDeleter> image_;
+  std::unique_ptr<char[]> own_pixels_;  // the pixels of a protocol image
+  Pixmap staging_ = 0;                  // where a protocol image goes before the window
+  unsigned long last_put_ = 0;          // the request number of the last shared put
+};
+
+// The hack's state: the window, its picture and the image it is painted in.
+class Zavirok {
+ public:
+  // init: everything the first frame needs, the own window shown and the black around the picture.
+  Zavirok(const Options& options, const std::optional<std::string>& screensaver_window)
+      : style_(options.style),
         connection_(options.display_name),
         window_(connection_, options, screensaver_window),
         pixels_(pixel_layout_of(connection_.display(), window_)),
         gc_(connection_.display(), window_.drawable_of_its_depth(), pixels_.black()),
         layout_(layout_for_window(window_.width(), window_.height())),
-        frames_(options.style, layout_.picture) {}
-
-  int run() {
+        painter_(style_, layout_.picture, pixels_) {
     window_.show();
     make_image();
-    frames_.advance();
-    show_frame();
     fill_surroundings();
-    Clock::time_point next_tick = Clock::now() + tick_;
+  }
+  // free: the members let go of everything, the image before the window and the connection.
+  ~Zavirok() = default;
+  Zavirok(const Zavirok&) = delete;
+  Zavirok& operator=(const Zavirok&) = delete;
+
+  // draw: the events that came since the last frame, then the next frame. False when the hack is
+  // to end.
+  bool draw() {
     Display* display = connection_.display();
-    for (;;) {
-      while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        handle(event);
-      }
-      check_errors();
-      if (end_requested_) return 0;
-      if (layout_needed_) {
-        apply_new_layout();
-      } else if (redraw_needed_) {
-        fill_surroundings();
-        image_->put_again(window_.window(), gc_.get(), layout_.shown.left, layout_.shown.top);
-      }
-      layout_needed_ = redraw_needed_ = false;
-      const Clock::time_point now = Clock::now();
-      if (now >= next_tick) {
-        frames_.advance();
-        show_frame();
-        // After a stall (a suspended process, a busy server) the frames go on at their pace
-        // instead of catching up.
-        next_tick += tick_;
-        if (next_tick <= now) next_tick = now + tick_;
-        continue;
-      }
-      XFlush(display);
-      if (XEventsQueued(display, QueuedAlready) > 0) continue;
-      wait_for(display, next_tick - now);
+    XEventsQueued(display, QueuedAfterReading);
+    while (XQLength(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      handle(event);
     }
+    check_errors();
+    if (end_requested_) return false;
+    if (size_changed_) reshape();
+    size_changed_ = false;
+    image_->wait_until_read();
+    painter_.paint_next_frame();
+    image_->put(window_.window(), gc_.get(), whole_put_needed_ ? image_->whole() : changing_part(layout_),
+                layout_.shown.left, layout_.shown.top);
+    whole_put_needed_ = false;
+    XFlush(display);
+    return true;
   }
 
  private:
+  // reshape: the picture of the window's new size, in a new image when its size changes.
+  void reshape() {
+    const Layout layout = layout_for_window(window_.width(), window_.height());
+    const bool picture_changed = layout.picture != layout_.picture;
+    const bool image_changed = picture_changed || layout.scale != layout_.scale;
+    layout_ = layout;
+    if (picture_changed) painter_ = FlagPainter(style_, layout_.picture, pixels_);
+    if (image_changed) make_image();
+    whole_put_needed_ = true;
+    fill_surroundings();
+  }
+
   void handle(const XEvent& event) {
-    image_->on_event(event);
     switch (event.type) {
       case Expose:
-        if (event.xexpose.window == window_.window() && event.xexpose.count == 0) redraw_needed_ = true;
+        if (event.xexpose.window == window_.window() && event.xexpose.count == 0) {
+          fill_surroundings();
+          whole_put_needed_ = true;
+        }
         break;
       case ConfigureNotify:
-        if (window_.on_configure(event.xconfigure)) layout_needed_ = true;
+        if (window_.on_configure(event.xconfigure)) size_changed_ = true;
         break;
       case DestroyNotify:
         if (event.xdestroywindow.window == window_.window()) window_gone_ = end_requested_ = true;
@@ -184,27 +603,18 @@ class Hack {
   }
 
   void make_image() {
-    writer_.reset();
     image_.reset();
-    image_ = std::make_unique<FrameImage>(connection_, window_.drawable_of_its_depth(), window_.visual(),
-                                          window_.depth(), layout_.source_width * layout_.scale,
-                                          layout_.source_height * layout_.scale, ImageTransport::shared_memory);
+    image_ =
+        std::make_unique<WindowImage>(connection_, window_.drawable_of_its_depth(), window_.visual(), window_.depth(),
+                                      layout_.source_width * layout_.scale, layout_.source_height * layout_.scale);
     // The layout's pixel size comes from the server's list of image formats, as Xlib's does; a
     // difference would mean writing a picture the server reads otherwise.
     if (image_->bits_per_pixel() != pixels_.bytes_per_pixel * 8) {
       throw HackError("the X server's images have " + std::to_string(image_->bits_per_pixel()) +
                       " bits per pixel, not the " + std::to_string(pixels_.bytes_per_pixel * 8) + " it lists");
     }
-    writer_ = std::make_unique<PictureWriter>(pixels_, layout_.source_width, layout_.source_height, layout_.scale,
-                                              image_->pixels(), image_->stride());
-  }
-
-  // The current frame into the image, and the image onto the window: one image per frame.
-  void show_frame() {
-    image_->wait_until_read();
-    for (int y = 0; y < layout_.source_height; ++y) rows_[static_cast<std::size_t>(y)] = frames_.row(y);
-    writer_->write(std::span<const std::uint8_t* const>(rows_.data(), static_cast<std::size_t>(layout_.source_height)));
-    image_->put(window_.window(), gc_.get(), layout_.shown.left, layout_.shown.top);
+    painter_.use_image(image_->memory(), layout_.scale);
+    whole_put_needed_ = true;
   }
 
   void fill_surroundings() {
@@ -218,47 +628,16 @@ class Hack {
                     static_cast<int>(rectangles.size()));
   }
 
-  void apply_new_layout() {
-    const Layout layout = layout_for_window(window_.width(), window_.height());
-    const bool picture_changed = layout.picture != layout_.picture;
-    const bool size_changed = layout.scale != layout_.scale || picture_changed;
-    layout_ = layout;
-    if (size_changed) make_image();
-    if (picture_changed) {
-      frames_.restart(layout_.picture);
-      frames_.advance();
-    }
-    fill_surroundings();
-    show_frame();
-  }
-
-  void wait_for(Display* display, Clock::duration time) {
-    std::array<pollfd, 2> descriptors{
-        {{ConnectionNumber(display), POLLIN, 0}, {stop_signals_.descriptor(), POLLIN, 0}}};
-    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
-    const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
-    if (ppoll(descriptors.data(), descriptors.size(), &timeout, nullptr) < 0) {
-      if (errno == EINTR) return;
-      throw HackError(std::string("cannot wait for the next frame: ") + std::strerror(errno));
-    }
-    // A signal that came before the loop began waits in the descriptor as well.
-    if ((descriptors[1].revents & POLLIN) != 0 && stop_signals_.take()) end_requested_ = true;
-  }
-
-  const Clock::duration tick_;
-  // Before the connection, so that the signals wait from before it opens until after it has closed.
-  StopSignals stop_signals_;
+  const FlagStyle style_;
   Connection connection_;
   TargetWindow window_;
   const PixelLayout pixels_;
   GraphicsContext gc_;
   Layout layout_;
-  FlagFrames frames_;
-  std::unique_ptr<FrameImage> image_;
-  std::unique_ptr<PictureWriter> writer_;  // writes image_
-  std::array<const std::uint8_t*, kFrameHeight> rows_{};
-  bool redraw_needed_ = false;
-  bool layout_needed_ = false;
+  FlagPainter painter_;
+  std::unique_ptr<WindowImage> image_;  // painter_ paints in it
+  bool whole_put_needed_ = true;
+  bool size_changed_ = false;
   bool end_requested_ = false;
   bool window_gone_ = false;
 };
@@ -266,8 +645,11 @@ class Hack {
 }  // namespace
 
 int run_hack(const Options& options, const std::optional<std::string>& screensaver_window) {
-  Hack hack(options, screensaver_window);
-  return hack.run();
+  // Before the connection, so that the signals wait from before it opens until after it has closed.
+  StopSignals stop_signals;
+  Zavirok hack(options, screensaver_window);
+  run_frames(stop_signals, std::chrono::milliseconds(options.tick_ms), [&] { return hack.draw(); });
+  return 0;
 }
 
 }  // namespace x11

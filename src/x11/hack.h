@@ -2,11 +2,18 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "x11/options.h"
 
 namespace x11 {
+
+// A failure that ends the hack with status 1; the message says what went wrong.
+class HackError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // Runs until q, Escape or the window manager's close (own window), SIGTERM or SIGINT, or the end of
 // the target window, and returns the exit status 0. Throws HackError for anything that stops it

@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "x11/connection.h"
 #include "x11/hack.h"
 #include "x11/options.h"
 

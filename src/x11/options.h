@@ -9,9 +9,12 @@
 #include <string_view>
 #include <variant>
 
-#include "x11/flag_frames.h"
+#include "render/flag_style.h"
+#include "render/stage.h"
 
 namespace x11 {
+
+using render::FlagStyle;
 
 // Where the flag is drawn.
 enum class Target : std::uint8_t {
@@ -20,9 +23,9 @@ enum class Target : std::uint8_t {
   given_window,  // -window-id ID: a window another program owns (a settings program's preview)
 };
 
-inline constexpr int kDefaultTickMs = 55;
-inline constexpr int kShortestTickMs = 1;
-inline constexpr int kLongestTickMs = 100;
+inline constexpr int kDefaultTickMs = render::kDefaultTickInterval;
+inline constexpr int kShortestTickMs = render::kFastestTickInterval;
+inline constexpr int kLongestTickMs = render::kSlowestTickInterval;
 
 struct Options {
   Target target = Target::own_window;

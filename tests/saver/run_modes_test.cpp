@@ -10,6 +10,7 @@
 #include "support/saver_run.h"
 #include "support/test_names.h"
 #include "ui/application.h"
+#include "ui/sim/sim_registry.h"
 
 namespace {
 
@@ -182,18 +183,22 @@ TEST(RunModes, the_saver_form_covers_the_screen_black_borderless_and_on_top) {
   EXPECT_EQ(seen->pixel({799, 599}), ui::kBlack);
 }
 
-// The dialog writes its position around freeing the frame; the saver writes none.
+// The dialog writes its position around freeing the frame; the saver writes none. A left edge
+// the registry refuses skips the top edge, but not the frame.
 TEST(Shutdown, runs_its_steps_in_this_order_after_hiding_the_form) {
   const struct {
     const char* arguments;
+    int failing_write;  // 0: none fails
     std::vector<std::string> steps;
   } cases[] = {
-      {"/s", {"hide form", "free frame", "restore display", "show taskbar", "destroy window"}},
-      {"/c", {"hide form", "\"Zavirok_x\"", "free frame", "\"Zavirok_y\"", "show taskbar", "destroy window"}},
+      {"/s", 0, {"hide form", "free frame", "restore display", "show taskbar", "destroy window"}},
+      {"/c", 0, {"hide form", "\"Zavirok_x\"", "free frame", "\"Zavirok_y\"", "show taskbar", "destroy window"}},
+      {"/c", 1, {"hide form", "\"Zavirok_x\"", "free frame", "show taskbar", "destroy window"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
+    SCOPED_TRACE(std::string(c.arguments) + " " + std::to_string(c.failing_write));
     SaverRun program;
+    if (c.failing_write != 0) program.desktop.sim_registry().fail_nth_write(c.failing_write, ui::kErrorAccessDenied);
     program.key_at(100);
     program.close_at(100);
     program.run(c.arguments);

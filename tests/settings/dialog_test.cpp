@@ -100,7 +100,7 @@ TEST(DialogStartUp, first_start_opens_at_300_300_with_the_thumb_at_55_speed_46_a
     EXPECT_EQ(dialog.selector_child().selection, 0);
     EXPECT_TRUE(dialog.selector_child().visible);
     EXPECT_EQ(dialog.selector_child().tooltip, "type - 'White-Red-White'");
-    EXPECT_EQ(dialog.form->dialog().style_list().mask(), "White-Red-White");
+    EXPECT_EQ(dialog.form->dialog().style_list().selected_value(), "White-Red-White");
     EXPECT_TRUE(dialog.form->dialog().speed_label().visible());
     EXPECT_TRUE(dialog.form->dialog().ok_button().visible());
     EXPECT_TRUE(dialog.form->dialog().close_button().visible());
@@ -294,7 +294,7 @@ TEST(DialogStyle, picking_white_red_white_changes_the_hint_not_the_order_and_ok_
     dialog.controls().pick(dialog.selector(), 1);
     EXPECT_EQ(dialog.selector_child().tooltip, "type - 'White-Red-White'");
     EXPECT_EQ(dialog.selector_child().items, (std::vector<std::string>{"Red-Green", "White-Red-White"}));
-    EXPECT_EQ(dialog.form->dialog().style_list().mask(), "White-Red-White");
+    EXPECT_EQ(dialog.form->dialog().style_list().selected_value(), "White-Red-White");
     EXPECT_EQ(dialog.form->animation().style(), render::FlagStyle::red_green)
         << "only the next start takes the new style";
   });
@@ -317,7 +317,7 @@ TEST(DialogStyle, tab_moves_the_focus_between_the_scroll_bar_and_the_selector_on
   dialog.key_at(150, ui::kVkTab);
   dialog.key_at(160, 0x28);
   dialog.act_at(170, [&] {
-    EXPECT_EQ(dialog.form->dialog().style_list().mask(), "Red-Green");
+    EXPECT_EQ(dialog.form->dialog().style_list().selected_value(), "Red-Green");
     EXPECT_EQ(dialog.selector_child().tooltip, "type - 'Red-Green'");
     EXPECT_EQ(dialog.form->dialog().speed_bar().position(), 55) << "the scroll bar heard nothing";
   });

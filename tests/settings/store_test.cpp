@@ -10,10 +10,9 @@
 
 #include "support/saver_run.h"
 #include "ui/application.h"
-#include "ui/form.h"
+#include "ui/screen.h"
 #include "ui/sim/desktop.h"
 #include "ui/sim/sim_registry.h"
-#include "ui/timer.h"
 #include "ui/types.h"
 
 namespace {
@@ -51,7 +50,7 @@ TEST(SettingsRules, style_and_style_list_order_come_from_the_exact_name) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(settings::style_from_name(row.name), row.style);
-    EXPECT_EQ(settings::style_entries_for_name(row.name), row.entries);
+    EXPECT_EQ(settings::style_entries_for(settings::style_from_name(row.name)), row.entries);
   }
   EXPECT_EQ(settings::kRedGreenFirstEntries, "Red-Green|Red-Green|White-Red-White|White-Red-White");
   EXPECT_EQ(settings::kWhiteRedWhiteFirstEntries, "White-Red-White|White-Red-White|Red-Green|Red-Green");
@@ -59,34 +58,37 @@ TEST(SettingsRules, style_and_style_list_order_come_from_the_exact_name) {
 
 // --- The operations on the simulated desktop ----------------------------------------------------
 
-// A form placed as the form resource places it (201, 119), its timer at the designed 55 ms, and an
-// empty style, on a desktop whose registry the test fills.
+// The loaded values start as the form resource has them (left 201, top 119, interval 55) and an
+// empty style, on a desktop whose registry the test fills; each load takes its value where the
+// store gives one, as the start-up sequence does.
 struct World {
   sim::Desktop desktop;
   sim::SimRegistry* registry = nullptr;  // owned by the desktop
   std::optional<ui::Application> application;
-  std::optional<ui::Form> form;
-  std::optional<ui::Timer> timer;
   std::optional<settings::SettingsStore> store;
+  int left = 201;
+  int top = 119;
+  unsigned interval = 55;
   std::optional<render::FlagStyle> style;
-  std::string entries;
 
   explicit World(sim::DisplayMode screen = {1024, 768, 32}) {
     desktop.set_display(screen, {screen});
     registry = &desktop.sim_registry();
     application.emplace(desktop);
-    form.emplace(*application);
-    form->set_left(201);
-    form->set_top(119);
-    timer.emplace(*application, &*form);
-    timer->set_interval(55);
     store.emplace(desktop.registry());
   }
 
+  void load_position() {
+    const ui::Screen screen(desktop);
+    if (const std::optional<int> loaded = store->load_left_edge(screen)) left = *loaded;
+    if (const std::optional<int> loaded = store->load_top_edge(screen)) top = *loaded;
+  }
+
   void load() {
-    settings::load_window_position(*store, *form);
+    load_position();
     EXPECT_EQ(registry->open_key_count(), 0u);
-    style = settings::load_speed_and_style(*store, *timer, [this](std::string_view e) { entries = e; });
+    interval = store->load_tick_interval();
+    style = store->load_style();
     EXPECT_EQ(registry->open_key_count(), 0u);
     EXPECT_FALSE(store->access_in_progress());
   }
@@ -143,12 +145,10 @@ TEST(SettingsLoad, registry_contents_give_position_interval_and_style) {
     for (const auto& [name, text] : row.stored) world.registry->set_string(kKey, name, text);
     world.load();
     EXPECT_TRUE(world.registry->has_key(kKey));
-    EXPECT_EQ(world.form->left(), row.left);
-    EXPECT_EQ(world.form->top(), row.top);
-    EXPECT_EQ(world.timer->interval(), row.interval);
+    EXPECT_EQ(world.left, row.left);
+    EXPECT_EQ(world.top, row.top);
+    EXPECT_EQ(world.interval, row.interval);
     EXPECT_EQ(world.style, row.style);
-    EXPECT_EQ(world.entries,
-              row.style == kRedGreen ? settings::kRedGreenFirstEntries : settings::kWhiteRedWhiteFirstEntries);
     EXPECT_EQ(world.registry->value_count(kKey), row.stored.size()) << "a load writes nothing";
   }
 }
@@ -164,15 +164,15 @@ TEST(SettingsLoad, first_start_creates_the_empty_key) {
 TEST(SettingsLoad, small_screen_refuses_the_default_position) {
   World world({300, 200, 32});
   world.load();
-  EXPECT_EQ(world.form->left(), 201);
-  EXPECT_EQ(world.form->top(), 119);
+  EXPECT_EQ(world.left, 201);
+  EXPECT_EQ(world.top, 119);
 }
 
 TEST(SettingsLoad, each_value_is_one_access_with_full_access_and_creation) {
   World world;
   world.registry->set_string(kKey, "Zavirok_x", "5");
   world.desktop.journal().clear();
-  settings::load_window_position(*world.store, *world.form);
+  world.load_position();
   std::vector<std::string> calls;
   for (const auto& entry : world.desktop.journal().entries()) {
     if (entry.rfind("Reg", 0) == 0 || entry.rfind("GetSystemMetrics", 0) == 0) calls.push_back(entry);
@@ -189,12 +189,12 @@ TEST(SettingsLoad, each_value_is_one_access_with_full_access_and_creation) {
                    }));
 }
 
-TEST(SettingsLoad, style_of_another_type_fails_after_the_interval_was_set) {
+TEST(SettingsLoad, style_of_another_type_fails_after_the_interval_was_loaded) {
   World world;
   world.registry->set_string(kKey, "Zavirok_speed", "20");
   world.registry->set_value(kKey, "Zavirok_tip", ui::kRegBinary, {1, 2});
-  EXPECT_THROW(settings::load_speed_and_style(*world.store, *world.timer, [](std::string_view) {}), ui::Error);
-  EXPECT_EQ(world.timer->interval(), 20u);
+  EXPECT_EQ(world.store->load_tick_interval(), 20u);
+  EXPECT_THROW(world.store->load_style(), ui::Error);
   EXPECT_EQ(world.registry->open_key_count(), 0u);
   EXPECT_FALSE(world.store->access_in_progress());
 }
@@ -203,12 +203,12 @@ TEST(SettingsLoad, position_of_another_type_fails_with_its_name) {
   World world;
   world.registry->set_dword(kKey, "Zavirok_y", 5);
   try {
-    settings::load_window_position(*world.store, *world.form);
+    world.load_position();
     FAIL() << "no error";
   } catch (const ui::Error& error) {
     EXPECT_STREQ(error.what(), "Invalid data type for 'Zavirok_y'");
   }
-  EXPECT_EQ(world.form->left(), 300) << "the left edge was loaded before";
+  EXPECT_EQ(world.left, 300) << "the left edge was loaded before";
   EXPECT_EQ(world.registry->open_key_count(), 0u);
 }
 
@@ -217,42 +217,35 @@ TEST(SettingsLoad, key_that_cannot_be_opened_gives_the_defaults) {
   world.registry->set_string(kKey, "Zavirok_speed", "10");
   world.registry->deny_key(kKey);
   world.load();
-  EXPECT_EQ(world.form->left(), 300);
-  EXPECT_EQ(world.form->top(), 300);
-  EXPECT_EQ(world.timer->interval(), 55u);
+  EXPECT_EQ(world.left, 300);
+  EXPECT_EQ(world.top, 300);
+  EXPECT_EQ(world.interval, 55u);
   EXPECT_EQ(world.style, kWhiteRedWhite);
   EXPECT_EQ(world.desktop.journal().count("RegQueryValueExA"), 0u);
 }
 
-TEST(SettingsSave, position_is_written_as_reg_sz_text_with_one_nul_around_between) {
+TEST(SettingsSave, each_edge_is_written_as_reg_sz_text_with_one_nul_by_an_access_of_its_own) {
   World world;
-  world.form->set_left(-15);
-  world.form->set_top(12345);
-  std::vector<std::optional<sim::StoredValue>> seen_between;
-  settings::save_window_position(*world.store, *world.form, [&] {
-    EXPECT_FALSE(world.store->access_in_progress());
-    EXPECT_EQ(world.registry->open_key_count(), 0u);
-    seen_between = {world.registry->value(kKey, "Zavirok_x"), world.registry->value(kKey, "Zavirok_y")};
-  });
-  ASSERT_EQ(seen_between.size(), 2u) << "between ran";
-  EXPECT_EQ(seen_between[0], sz("-15"));
-  EXPECT_FALSE(seen_between[1]) << "the top edge comes after";
+  world.store->save_left_edge(-15);
+  EXPECT_FALSE(world.store->access_in_progress());
+  EXPECT_EQ(world.registry->open_key_count(), 0u);
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_x"), (sim::StoredValue{ui::kRegSz, {'-', '1', '5', 0}}));
+  EXPECT_FALSE(world.registry->value(kKey, "Zavirok_y")) << "the top edge is a save of its own";
+  world.store->save_top_edge(12345);
+  EXPECT_EQ(world.registry->value(kKey, "Zavirok_x"), sz("-15"));
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_y"), sz("12345"));
   EXPECT_EQ(world.registry->open_key_count(), 0u);
 }
 
-TEST(SettingsSave, failed_left_edge_write_skips_the_rest) {
+TEST(SettingsSave, failed_left_edge_write_names_the_value_and_writes_nothing) {
   World world;
   world.registry->fail_nth_write(1, ui::kErrorAccessDenied);
-  bool between_ran = false;
   try {
-    settings::save_window_position(*world.store, *world.form, [&] { between_ran = true; });
+    world.store->save_left_edge(201);
     FAIL() << "no error";
   } catch (const ui::Error& error) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'Zavirok_x'");
   }
-  EXPECT_FALSE(between_ran);
   EXPECT_EQ(world.registry->value_count(kKey), 0u);
   EXPECT_EQ(world.registry->open_key_count(), 0u);
 }
@@ -261,10 +254,10 @@ TEST(SettingsSave, ok_after_a_default_start_writes_55_and_white_red_white) {
   World world;
   world.load();
   // What the dialog hands over: the scroll bar set from the interval, the selector's first entry.
-  const std::string filter = world.entries;
+  const std::string filter(settings::style_entries_for(*world.style));
   const std::string first_value =
       filter.substr(filter.find('|') + 1, filter.find('|', filter.find('|') + 1) - filter.find('|') - 1);
-  settings::save_speed_and_style(*world.store, static_cast<int>(world.timer->interval()), first_value);
+  world.store->save_speed_and_style(static_cast<int>(world.interval), first_value);
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_speed"), sz("55"));
   EXPECT_EQ(world.registry->value(kKey, "Zavirok_tip"), sz("White-Red-White"));
   EXPECT_EQ(world.registry->open_key_count(), 0u);
@@ -275,7 +268,7 @@ TEST(SettingsSave, failed_second_write_leaves_the_first_written) {
   world.registry->set_string(kKey, "Zavirok_tip", "Red-Green");
   world.registry->fail_nth_write(2, ui::kErrorAccessDenied);
   try {
-    settings::save_speed_and_style(*world.store, 7, "White-Red-White");
+    world.store->save_speed_and_style(7, "White-Red-White");
     FAIL() << "no error";
   } catch (const ui::Error& error) {
     EXPECT_STREQ(error.what(), "Failed to set data for 'Zavirok_tip'");
@@ -289,8 +282,9 @@ TEST(SettingsSave, failed_second_write_leaves_the_first_written) {
 TEST(SettingsSave, key_that_cannot_be_opened_fails_every_write) {
   World world;
   world.registry->deny_key(kKey);
-  EXPECT_THROW(settings::save_speed_and_style(*world.store, 7, "Red-Green"), ui::Error);
-  EXPECT_THROW(settings::save_window_position(*world.store, *world.form, [] {}), ui::Error);
+  EXPECT_THROW(world.store->save_speed_and_style(7, "Red-Green"), ui::Error);
+  EXPECT_THROW(world.store->save_left_edge(201), ui::Error);
+  EXPECT_THROW(world.store->save_top_edge(119), ui::Error);
   EXPECT_EQ(world.desktop.journal().count("RegSetValueExA"), 0u);
   EXPECT_EQ(world.registry->open_key_count(), 0u);
 }

@@ -51,15 +51,15 @@ TEST(FilterComboBox, setting_the_filter_rebuilds_the_list_and_selects_the_first_
   Selector selector;
   selector.box.set_filter("a|1|b|2|c|3");
   selector.desktop.controls().pick(selector.box.handle(), 2);
-  EXPECT_EQ(selector.box.mask(), "3");
+  EXPECT_EQ(selector.box.selected_value(), "3");
   selector.box.set_filter("x|9|y|8");
   EXPECT_EQ(selector.child().items, (std::vector<std::string>{"x", "y"}));
   EXPECT_EQ(selector.child().selection, 0);
   EXPECT_EQ(selector.box.item_index(), 0);
-  EXPECT_EQ(selector.box.mask(), "9");
+  EXPECT_EQ(selector.box.selected_value(), "9");
   selector.box.set_filter("");
   EXPECT_EQ(selector.box.item_index(), -1);
-  EXPECT_EQ(selector.box.mask(), "");
+  EXPECT_EQ(selector.box.selected_value(), "");
   EXPECT_EQ(selector.clicks, 1) << "only the user's pick is a click";
 }
 
@@ -67,11 +67,11 @@ TEST(FilterComboBox, the_users_pick_selects_its_value_and_clicks) {
   Selector selector;
   selector.box.set_filter("Red-Green|Red-Green|White-Red-White|White-Red-White");
   selector.desktop.controls().pick(selector.box.handle(), 1);
-  EXPECT_EQ(selector.box.mask(), "White-Red-White");
+  EXPECT_EQ(selector.box.selected_value(), "White-Red-White");
   EXPECT_EQ(selector.clicks, 1);
   EXPECT_EQ(selector.child().items, (std::vector<std::string>{"Red-Green", "White-Red-White"}));
   EXPECT_THROW(selector.box.set_item_index(2), ui::Error);
-  EXPECT_EQ(selector.box.mask(), "White-Red-White");
+  EXPECT_EQ(selector.box.selected_value(), "White-Red-White");
 }
 
 TEST(FilterComboBox, a_list_made_before_its_window_shows_once_the_box_is_placed) {

@@ -36,26 +36,37 @@ TEST(Form, a_form_destroyed_before_its_controls_leaves_each_of_them_without_a_pa
 
 // --- Maximized -----------------------------------------------------------------------------------
 
-// The simulated taskbar lies along the bottom 30 rows of the 1024 x 768 screen.
+// The simulated taskbar lies along the bottom 30 rows of the 1024 x 768 screen. A maximized form
+// that is moved stays maximized where it was.
 TEST(Form, a_maximized_form_covers_the_whole_monitor_without_a_border_and_the_work_area_with_one) {
   struct Case {
     ui::BorderStyle border;
+    bool moved_after_showing;
     ui::Rect frame;
     ui::Rect client;  // screen coordinates
   };
   const Case cases[] = {
-      {ui::BorderStyle::none, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
-      {ui::BorderStyle::single, {-3, -3, 1027, 741}, {0, 19, 1024, 738}},
+      {ui::BorderStyle::none, false, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
+      {ui::BorderStyle::single, false, {-3, -3, 1027, 741}, {0, 19, 1024, 738}},
+      {ui::BorderStyle::none, true, {0, 0, 1024, 768}, {0, 0, 1024, 768}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.border == ui::BorderStyle::none ? "no border" : "single border");
+    SCOPED_TRACE(std::string(c.border == ui::BorderStyle::none ? "no border" : "single border") +
+                 (c.moved_after_showing ? ", moved" : ""));
     sim::Desktop desktop;
     ui::Application application(desktop);
     ui::Form& form = application.create_form<ui::Form>();
     form.set_window_state(ui::WindowState::maximized);
     form.set_border_style(c.border);
     form.show();
+    if (c.moved_after_showing) {
+      form.set_left(50);
+      form.set_top(40);
+      form.set_bounds(60, 70, 300, 200);
+    }
     const sim::Window& window = *desktop.window(form.handle());
+    EXPECT_EQ(form.window_state(), ui::WindowState::maximized);
+    EXPECT_EQ(window.state, ui::WindowState::maximized);
     EXPECT_EQ(window.frame, c.frame);
     const ui::Rect client{window.client_origin.x, window.client_origin.y, window.client_origin.x + window.client.width,
                           window.client_origin.y + window.client.height};

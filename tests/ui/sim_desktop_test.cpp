@@ -2,6 +2,7 @@
 // follow the display mode as Windows' do, and windows on any of them get their input.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,38 @@ std::string stall_message(ui::Application& application) {
   return "";
 }
 
+// A timer enabled with a handler but an interval of 0 never ticks, so there is nothing to wait for.
 TEST(SimulatedDesktop, a_message_loop_with_nothing_to_wait_for_stalls_with_its_reason) {
-  sim::Desktop desktop;
-  ui::Application application(desktop);
-  application.create_form<ui::Form>();
-  EXPECT_EQ(stall_message(application), "the message loop would wait forever: no timer runs and no input is scripted");
-  EXPECT_EQ(desktop.now(), 0u);
+  const struct {
+    const char* what;
+    bool timer_at_interval_0;
+  } cases[] = {
+      {"no timer", false},
+      {"a timer enabled at interval 0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::Desktop desktop;
+    ui::Application application(desktop);
+    ui::Form& form = application.create_form<ui::Form>();
+    std::optional<ui::Timer> timer;
+    int ticks = 0;
+    if (c.timer_at_interval_0) {
+      timer.emplace(application, &form);
+      // A tick would end the loop, rather than leave it ticking at time 0.
+      timer->set_on_timer([&](ui::Component*) {
+        ++ticks;
+        application.terminate();
+      });
+      timer->set_interval(0);
+      ASSERT_TRUE(timer->enabled());
+    }
+    EXPECT_EQ(stall_message(application),
+              "the message loop would wait forever: no timer runs and no input is scripted");
+    EXPECT_EQ(desktop.now(), 0u);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(desktop.open_timers(), 0);
+  }
 }
 
 TEST(SimulatedDesktop, a_loop_that_only_ticks_stalls_at_the_time_limit) {

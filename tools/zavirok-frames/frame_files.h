@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/flag.h"
+#include "render/stage.h"
 #include "ui/bitmap.h"
 
 namespace frames {
@@ -40,7 +41,7 @@ class FrameSequence {
 };
 
 // Milliseconds between frames of the animation the GIF shows.
-inline constexpr int kSaverIntervalMs = 55;
+inline constexpr int kSaverIntervalMs = render::kDefaultTickInterval;
 inline constexpr int kPreviewIntervalMs = 20;
 
 // A GIF frame's delay in centiseconds: frame k (from 1) ends at round-down(k * interval / 10) cs,

@@ -27,11 +27,12 @@ std::vector<std::string> hack_with(std::vector<std::string> arguments) {
 // A hack asked to end must end at once with status 0, having let go of every shared-memory
 // segment it made.
 void expect_clean_end(ChildProcess& hack, int signal_number) {
+  const std::vector<int> segments = attached_segments(hack.pid());
   hack.signal(signal_number);
   const std::optional<int> status = hack.wait_for_exit(10s);
   ASSERT_TRUE(status.has_value()) << "still running 10 s after signal " << signal_number;
   EXPECT_EQ(*status, 0) << hack.error_output();
-  EXPECT_EQ(shared_memory_segments_of(hack.pid()), 0) << "shared memory left behind";
+  EXPECT_EQ(existing_segments(segments), std::vector<int>{}) << "shared memory left behind";
   EXPECT_EQ(hack.error_output(), "");
 }
 
@@ -61,7 +62,7 @@ TEST_P(GivenWindow, shows_the_exporter_frames_in_order_black_around_them_and_end
   const Window window = client.make_window(given.width, given.height, alpha | 0x123456, given.depth);
   ChildProcess hack(hack_with({"-window-id", client.id_text(window), "--style", given.style}), on(server));
   EXPECT_TRUE(shows_frames_in_order(client, window, frames, given.placement, 6, alpha)) << hack.error_output();
-  EXPECT_EQ(shared_memory_segments_of(hack.pid()), given.shared_memory ? 1 : 0);
+  EXPECT_EQ(attached_segments(hack.pid()).size(), given.shared_memory ? 1u : 0u);
   expect_clean_end(hack, SIGTERM);
 }
 
@@ -231,12 +232,13 @@ TEST(HackOnXvfb, the_end_of_the_given_window_ends_the_hack_with_status_0) {
   ChildProcess hack(hack_with({"-window-id", client.id_text(window)}), on(server));
   const ExpectedFrames frames("white-red-white", true);
   ASSERT_TRUE(shows_frames_in_order(client, window, frames, {8, 8, 2, 152, 112}, 1)) << hack.error_output();
+  const std::vector<int> segments = attached_segments(hack.pid());
   XDestroyWindow(client.display(), window);
   XSync(client.display(), False);
   const std::optional<int> status = hack.wait_for_exit(10s);
   ASSERT_TRUE(status.has_value()) << "still running 10 s after its window went";
   EXPECT_EQ(*status, 0) << hack.error_output();
-  EXPECT_EQ(shared_memory_segments_of(hack.pid()), 0);
+  EXPECT_EQ(existing_segments(segments), std::vector<int>{});
   EXPECT_EQ(hack.error_output(), "");
 }
 
@@ -266,6 +268,7 @@ TEST_P(OwnWindow, shows_the_stage_in_an_800x600_window_that_closes_with_status_0
   ASSERT_TRUE(eventually([&] { return (window = client.find_mapped_window("zavirok")).has_value(); }))
       << hack.error_output();
   EXPECT_TRUE(shows_frames_in_order(client, *window, frames, {140, 120, 1, 550, 340}, 3)) << hack.error_output();
+  const std::vector<int> segments = attached_segments(hack.pid());
   switch (GetParam()) {
     case Ending::q_key:
       client.press_key(*window, XK_q);
@@ -280,7 +283,7 @@ TEST_P(OwnWindow, shows_the_stage_in_an_800x600_window_that_closes_with_status_0
   const std::optional<int> status = hack.wait_for_exit(10s);
   ASSERT_TRUE(status.has_value()) << "still running 10 s after being asked to close";
   EXPECT_EQ(*status, 0) << hack.error_output();
-  EXPECT_EQ(shared_memory_segments_of(hack.pid()), 0);
+  EXPECT_EQ(existing_segments(segments), std::vector<int>{});
   EXPECT_FALSE(client.find_mapped_window("zavirok").has_value());
 }
 

@@ -51,6 +51,12 @@ std::optional<int> run(const DaemonUser& user, const Server& server, const std::
   return command.wait_for_exit(30s);
 }
 
+// Whether the daemon says the screen is in `state` ("blanked" or "non-blanked"): its status, which
+// it publishes once it watches the screen, not merely its version, which it shows from its start.
+bool daemon_reports(const DaemonUser& user, const Server& server, const std::string& state) {
+  return run(user, server, {"sh", "-c", "xscreensaver-command -time | grep -q 'screen " + state + " since'"}) == 0;
+}
+
 // The processes whose executable is `path`.
 std::vector<pid_t> processes_of(const std::string& path) {
   std::vector<pid_t> found;
@@ -97,15 +103,17 @@ TEST(HackUnderXScreenSaver, activate_shows_the_flag_on_the_screen_and_deactivate
                                                    "dpmsEnabled: False\n";
   const DaemonUser user(home.path());
 
-  ChildProcess daemon(user.command(server.display_name(), {"xscreensaver", "-no-splash"}), {});
-  ASSERT_TRUE(eventually([&] {
-    return run(user, server, {"xscreensaver-command", "-version"}) == 0;
-  })) << "the daemon did not answer: "
-      << daemon.error_output();
+  // Verbose, so that a failure shows each step the daemon took.
+  ChildProcess daemon(user.command(server.display_name(), {"xscreensaver", "-no-splash", "-verbose"}), {});
+  ASSERT_TRUE(eventually([&] { return daemon_reports(user, server, "non-blanked"); }))
+      << "the daemon did not report its state: " << daemon.error_output();
   ASSERT_EQ(run(user, server, {"xscreensaver-command", "-activate"}), 0);
+  ASSERT_TRUE(eventually([&] { return daemon_reports(user, server, "blanked"); }))
+      << "the daemon did not blank: " << daemon.error_output();
 
+  // The daemon starts its hacks at a low priority, which a loaded machine serves last.
   std::vector<pid_t> hacks;
-  ASSERT_TRUE(eventually([&] { return !(hacks = processes_of(hack)).empty(); }))
+  ASSERT_TRUE(eventually([&] { return !(hacks = processes_of(hack)).empty(); }, 60s))
       << "the daemon started no zavirok: " << daemon.error_output();
   ASSERT_EQ(hacks.size(), 1u);
   const pid_t pid = hacks.front();
@@ -121,16 +129,18 @@ TEST(HackUnderXScreenSaver, activate_shows_the_flag_on_the_screen_and_deactivate
 
   EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, {252, 204, 1, 550, 340}, 4))
       << daemon.error_output();
-  EXPECT_GE(shared_memory_segments_of(pid), 1);
+  const std::vector<int> segments = attached_segments(pid);
+  EXPECT_GE(segments.size(), 1u);
 
   ASSERT_EQ(run(user, server, {"xscreensaver-command", "-deactivate"}), 0);
   EXPECT_TRUE(eventually([&] { return processes_of(hack).empty(); })) << "the hack did not end";
-  EXPECT_EQ(shared_memory_segments_of(pid), 0) << "shared memory left behind";
+  EXPECT_EQ(existing_segments(segments), std::vector<int>{}) << "shared memory left behind";
 
   run(user, server, {"xscreensaver-command", "-exit"});
   EXPECT_TRUE(daemon.wait_for_exit(20s).has_value());
   const std::string log = daemon.error_output();
-  EXPECT_EQ(log.find("zavirok:"), std::string::npos) << log;
+  // What the hack itself said: a line of its own, not the daemon's account of starting it.
+  EXPECT_EQ(("\n" + log).find("\nzavirok:"), std::string::npos) << log;
 }
 
 }  // namespace

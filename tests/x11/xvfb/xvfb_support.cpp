@@ -217,6 +217,37 @@ int shared_memory_segments_of(pid_t pid) {
   return count;
 }
 
+std::vector<int> attached_segments(pid_t pid) {
+  // A segment's mapping names /SYSV and its key; the inode field is the segment's id.
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::vector<int> ids;
+  for (std::string line; std::getline(maps, line);) {
+    if (line.find(" /SYSV") == std::string::npos) continue;
+    std::istringstream fields(line);
+    std::string range, permissions, offset, device;
+    long inode = -1;
+    if (fields >> range >> permissions >> offset >> device >> inode) ids.push_back(static_cast<int>(inode));
+  }
+  return ids;
+}
+
+std::vector<int> existing_segments(const std::vector<int>& ids) {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::vector<int> found;
+  std::string line;
+  std::getline(table, line);  // the heading
+  for (; std::getline(table, line);) {
+    std::istringstream fields(line);
+    long key = 0;
+    int id = -1;
+    if (!(fields >> key >> id)) continue;
+    for (const int wanted : ids) {
+      if (wanted == id) found.push_back(id);
+    }
+  }
+  return found;
+}
+
 std::string hack_path() { return ZAVIROK_HACK; }
 
 }  // namespace xvfb

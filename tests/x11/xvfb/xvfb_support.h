@@ -102,6 +102,12 @@ std::optional<int> frame_shown(const WindowPixels& window, const ExpectedFrames&
 // The shared-memory segments whose creator is `pid`, as `ipcs -m -p` lists them.
 int shared_memory_segments_of(pid_t pid);
 
+// The ids of the System V shared-memory segments that the running process `pid` has attached.
+std::vector<int> attached_segments(pid_t pid);
+
+// Those of `ids` that still exist on the system.
+std::vector<int> existing_segments(const std::vector<int>& ids);
+
 // Paths of the programs under test.
 std::string hack_path();
 

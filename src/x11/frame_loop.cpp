@@ -1,0 +1,70 @@
+#include "x11/frame_loop.h"
+
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "x11/hack.h"
+
+namespace x11 {
+
+StopSignals::StopSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGINT);
+  if (sigprocmask(SIG_BLOCK, &signals, &previous_mask_) != 0) {
+    throw HackError(std::string("cannot block SIGTERM and SIGINT: ") + std::strerror(errno));
+  }
+  descriptor_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+  if (descriptor_ < 0) {
+    const int error = errno;
+    sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
+    throw HackError(std::string("cannot wait for SIGTERM and SIGINT: ") + std::strerror(error));
+  }
+}
+
+StopSignals::~StopSignals() {
+  // A second request to end that came during the clean-up is answered by this ending, not by the
+  // signal's default action once it is unblocked.
+  signalfd_siginfo information;
+  while (read(descriptor_, &information, sizeof information) == static_cast<ssize_t>(sizeof information)) {
+  }
+  close(descriptor_);
+  sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
+}
+
+bool StopSignals::wait(std::chrono::nanoseconds time) {
+  const auto nanoseconds = std::max<std::chrono::nanoseconds::rep>(time.count(), 0);
+  const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+  pollfd descriptor{descriptor_, POLLIN, 0};
+  if (ppoll(&descriptor, 1, &timeout, nullptr) < 0 && errno != EINTR) {
+    throw HackError(std::string("cannot wait for the next frame: ") + std::strerror(errno));
+  }
+  if ((descriptor.revents & POLLIN) == 0) return false;
+  signalfd_siginfo information;
+  bool arrived = false;
+  while (read(descriptor_, &information, sizeof information) == static_cast<ssize_t>(sizeof information)) {
+    arrived = true;
+  }
+  return arrived;
+}
+
+void run_frames(StopSignals& stop_signals, std::chrono::milliseconds tick, const std::function<bool()>& draw_frame) {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point next_frame = Clock::now();
+  for (;;) {
+    if (!draw_frame()) return;
+    next_frame += tick;
+    const Clock::time_point now = Clock::now();
+    if (next_frame <= now) next_frame = now;
+    if (stop_signals.wait(next_frame - now)) return;
+  }
+}
+
+}  // namespace x11
