@@ -58,8 +58,8 @@ class ControlServices {
   // The child is gone, its tooltip's tool first; no notification of it comes after.
   virtual void destroy_child(Handle child) = 0;
   // Bounds in the parent's client coordinates. A drop-down list's height is that of its closed
-  // field; the list that drops down comes on top of it, and its window reaches down over that list
-  // (drop_down_window_height).
+  // field, whatever height its font would give the field; the list that drops down comes on top of
+  // it, and its window reaches down over that list (drop_down_window_height).
   virtual void set_child_bounds(Handle child, const Rect& bounds) = 0;
   virtual void set_child_visible(Handle child, bool visible) = 0;
   virtual void set_child_font(Handle child, const FontSpec& font) = 0;

@@ -177,6 +177,27 @@ void Win32Controls::destroy_child(Handle child) {
 void Win32Controls::apply_bounds(const Child& child, const Rect& bounds) {
   const int height = child.kind == ChildKind::combo_box ? drop_down_window_height(bounds.height()) : bounds.height();
   SetWindowPos(child.window, nullptr, bounds.left, bounds.top, bounds.width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (child.kind == ChildKind::combo_box) fit_closed_field(child.window, bounds.height());
+}
+
+// A drop-down list sizes its closed field from its font: with the dialog's font at 96 dpi that is
+// the height the design asks for, and nothing is changed. A font scaled to another DPI gives a
+// field a few pixels off the design scaled; the selection field's item height takes up the
+// difference (CB_SETITEMHEIGHT of item -1), so the field is as high as it was asked to be. The
+// field's borders may follow the item's height too, so the difference is measured again after
+// each step, a few steps at most.
+void Win32Controls::fit_closed_field(HWND combo, int height) {
+  constexpr int kSteps = 4;
+  for (int step = 0; step < kSteps; ++step) {
+    RECT closed{};
+    GetWindowRect(combo, &closed);
+    const int difference = height - static_cast<int>(closed.bottom - closed.top);
+    if (difference == 0) return;
+    const LRESULT item = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (item == CB_ERR || item + difference <= 0) return;
+    const LRESULT wanted = item + (difference > 0 ? (difference + 1) / 2 : (difference - 1) / 2);
+    SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+  }
 }
 
 void Win32Controls::set_child_bounds(Handle child, const Rect& bounds) {

@@ -83,6 +83,8 @@ class Win32Controls final : public ControlServices {
   void make_window(Handle handle, Child& child);
   void apply_font(HWND window, const FontSpec& font);
   void apply_bounds(const Child& child, const Rect& bounds);
+  // Makes a drop-down list's closed field `height` pixels high where its font makes it another.
+  static void fit_closed_field(HWND combo, int height);
   void apply_tab_stop(HWND window, bool tab_stop);
   void apply_tooltip(Child& child, std::string_view text);
   CommonControls& common();
