@@ -45,8 +45,8 @@ class ChildSink {
 // Until then each call is kept and the system has no such window; then every child of the parent
 // gets its window, in the order the children were asked for, and is told what it was told. No
 // notification comes before a child has its window; then only from the message loop.
-// The height of a drop-down list's window for a closed field of `field_height`: the system sizes
-// the field itself, and the window reaches down over the list of eight rows that drops down.
+// The height of a drop-down list's window for a closed field of `field_height`: the window reaches
+// down over the list of eight rows that drops down.
 constexpr int drop_down_window_height(int field_height) { return field_height + 8 * 16 + 2; }
 
 class ControlServices {
