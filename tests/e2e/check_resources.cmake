@@ -8,6 +8,8 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "wrestool -l ${SCR} failed")
 endif()
 string(REGEX REPLACE " offset=0x[0-9a-f]+ size=[0-9]+" "" listing "${listing}")
+# A type wrestool has no name for (the manifest's) is listed with its place alone.
+string(REGEX REPLACE "\\[offset=0x[0-9a-f]+ size=[0-9]+\\]" "[]" listing "${listing}")
 set(expected
 "--type=3 --name=1 --language=1033 [type=icon]
 --type=14 --name='MAINICON' --language=1033 [type=group_icon]
