@@ -16,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zavirok::e2e {
@@ -162,34 +163,99 @@ TEST_F(DialogAtDpi, the_client_area_and_every_control_are_the_design_scaled) {
   EXPECT_EQ(dialog.process.wait_for_exit(5s), std::optional<DWORD>(0));
 }
 
-// The title bar holds the icon, the caption "Zavirok" in the system's caption font and the three
-// caption buttons side by side, with room to spare.
-TEST_F(DialogAtDpi, the_caption_fits_its_title_bar) {
+// The columns of a pixel picture that hold the colour `ink`: the first and the last, or -1, -1.
+std::pair<int, int> ink_columns(const ScreenPixels& pixels, std::uint32_t ink) {
+  int first = -1;
+  int last = -1;
+  for (int x = pixels.left; x < pixels.left + pixels.width; ++x) {
+    for (int y = pixels.top; y < pixels.top + pixels.height; ++y) {
+      if (pixels.rgb_at(x, y) != ink) continue;
+      if (first < 0) first = x - pixels.left;
+      last = x - pixels.left;
+      break;
+    }
+  }
+  return {first, last};
+}
+
+std::uint32_t rgb_of(COLORREF c) {
+  return static_cast<std::uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
+
+// How many columns "Zavirok" spans in the caption's text colour when drawn whole in the system's
+// caption font, on the active caption's colour, by the same font engine as the title bar's.
+int whole_caption_span() {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return -1;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  constexpr int width = 600;
+  constexpr int height = 100;
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old_bitmap = SelectObject(dc, bitmap);
+  HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
+  HGDIOBJ old_font = SelectObject(dc, font);
+  RECT all{0, 0, width, height};
+  HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
+  FillRect(dc, &all, face);
+  DeleteObject(face);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+  TextOutA(dc, 10, 10, "Zavirok", 7);
+  ScreenPixels pixels{0, 0, width, height, {}};
+  pixels.bytes.resize(static_cast<std::size_t>(width) * height * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const COLORREF c = GetPixel(dc, x, y);
+      const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 3;
+      pixels.bytes[at] = GetBValue(c);
+      pixels.bytes[at + 1] = GetGValue(c);
+      pixels.bytes[at + 2] = GetRValue(c);
+    }
+  }
+  SelectObject(dc, old_font);
+  DeleteObject(font);
+  SelectObject(dc, old_bitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  const auto [first, last] = ink_columns(pixels, rgb_of(GetSysColor(COLOR_CAPTIONTEXT)));
+  return first < 0 ? -1 : last - first + 1;
+}
+
+// The caption "Zavirok" is drawn whole in the title bar: between the icon and the caption buttons,
+// the columns in the caption's text colour span as many pixels as the whole word does in the
+// system's caption font. A title bar too narrow for the font cuts it ("Zaviro").
+TEST_F(DialogAtDpi, the_caption_is_drawn_whole_in_its_title_bar) {
   SCOPED_TRACE(testing::Message() << session_dpi() << " dpi");
   RunningSaver dialog("/c");
   ASSERT_NE(dialog.form, nullptr);
+  ASSERT_TRUE(dialog.in_foreground);
   char caption[64] = {};
   GetWindowTextA(dialog.form, caption, sizeof caption);
   ASSERT_STREQ(caption, "Zavirok");
-  NONCLIENTMETRICSA metrics{};
-  metrics.cbSize = sizeof metrics;
-  ASSERT_TRUE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-  HFONT font = CreateFontIndirectA(&metrics.lfCaptionFont);
-  HDC screen = GetDC(nullptr);
-  HGDIOBJ previous = SelectObject(screen, font);
-  SIZE text{};
-  GetTextExtentPoint32A(screen, caption, 7, &text);
-  SelectObject(screen, previous);
-  ReleaseDC(nullptr, screen);
-  DeleteObject(font);
+  const int whole = whole_caption_span();
+  ASSERT_GT(whole, 0) << "the caption font drew nothing";
+
   RECT frame{};
   GetWindowRect(dialog.form, &frame);
-  RECT client{};
-  GetClientRect(dialog.form, &client);
-  const int title_bar = client.right;  // the frame's borders lie outside the client's width
-  const int taken = GetSystemMetrics(SM_CXSMICON) + text.cx + 3 * GetSystemMetrics(SM_CXSIZE);
-  EXPECT_LT(taken, title_bar) << "icon, caption " << text.cx << " pixels wide and buttons in a title bar of "
-                              << title_bar << " (window " << describe(frame) << ")";
+  POINT client{0, 0};
+  ClientToScreen(dialog.form, &client);
+  const int border = client.x - frame.left;
+  const RECT title_bar{frame.left + border + GetSystemMetrics(SM_CXSMICON) + 2, frame.top + border,
+                       frame.right - border - 3 * GetSystemMetrics(SM_CXSIZE), client.y};
+  const std::uint32_t ink = rgb_of(GetSysColor(COLOR_CAPTIONTEXT));
+  // Polled every 10 ms for 5 s: the title bar is drawn once the window is active.
+  int shown = 0;
+  wait_until(
+      [&] {
+        const auto [first, last] = ink_columns(capture_screen(title_bar), ink);
+        shown = first < 0 ? 0 : last - first + 1;
+        return shown >= whole;
+      },
+      5s);
+  EXPECT_EQ(shown, whole) << "columns of the caption in the title bar " << describe(title_bar);
   PostMessageA(dialog.form, WM_CLOSE, 0, 0);
   EXPECT_EQ(dialog.process.wait_for_exit(5s), std::optional<DWORD>(0));
 }
