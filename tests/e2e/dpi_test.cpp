@@ -295,5 +295,14 @@ TEST_F(DialogAtDpi, at_144_dpi_the_buttons_look_like_their_golden_picture) {
   EXPECT_EQ(dialog.process.wait_for_exit(5s), std::optional<DWORD>(0));
 }
 
+// WM_DPICHANGED, as Windows sends it when a window moves onto a monitor of another DPI: the form
+// takes the suggested place and its tooltip the status font at the new DPI (dpi_host.cpp says
+// what each exit status means).
+TEST(DpiChange, the_form_takes_the_suggested_place_and_its_tooltip_follows_the_dpi) {
+  ChildProcess host(windows_path(ZAVIROK_DPI_HOST_PATH), "");
+  EXPECT_EQ(host.wait_for_exit(20s), std::optional<DWORD>(0))
+      << "2: no tooltip, 3: the tooltip's font did not follow, 4: the form did not take the place";
+}
+
 }  // namespace
 }  // namespace zavirok::e2e

@@ -25,13 +25,13 @@ class DpiFunctions {
   // The frame around `client` for the style at the DPI (AdjustWindowRectExForDpi), else at the
   // system's DPI (AdjustWindowRectEx).
   void adjust_window_rect(RECT& client, DWORD style, DWORD ex_style, int dpi) const;
+  // The system's DPI: LOGPIXELSX of the screen.
+  int system_dpi() const;
 
  private:
   using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
   using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
   using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-
-  int system_dpi() const;
 
   HMODULE shcore_ = nullptr;  // owned: loaded here, freed with this
   GetDpiForMonitorFunction get_dpi_for_monitor_ = nullptr;

@@ -82,8 +82,8 @@ class CommonControls {
   HMODULE module_;
 };
 
-Win32Controls::Win32Controls(HINSTANCE instance, Fonts& fonts, Guard guard)
-    : instance_(instance), fonts_(fonts), guard_(std::move(guard)) {}
+Win32Controls::Win32Controls(HINSTANCE instance, Fonts& fonts, const DpiFunctions& dpi, Guard guard)
+    : instance_(instance), fonts_(fonts), dpi_(dpi), guard_(std::move(guard)) {}
 
 Win32Controls::~Win32Controls() {
   for (const auto& [handle, record] : children_) {
@@ -291,8 +291,25 @@ HWND Win32Controls::tooltip_of(HWND parent) {
     const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
     record.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                      CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance_, nullptr);
+    if (const int dpi = dpi_.window_dpi(parent); record.tooltip != nullptr && dpi != dpi_.system_dpi()) {
+      apply_tooltip_font(record.tooltip, dpi);
+    }
   }
   return record.tooltip;
+}
+
+void Win32Controls::follow_dpi(HWND parent, int dpi) {
+  const auto it = parents_.find(parent);
+  if (it != parents_.end() && it->second.tooltip != nullptr) apply_tooltip_font(it->second.tooltip, dpi);
+}
+
+void Win32Controls::apply_tooltip_font(HWND tooltip, int dpi) {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+  const LOGFONTA& status = metrics.lfStatusFont;
+  const FontSpec font{status.lfFaceName, MulDiv(status.lfHeight, dpi, dpi_.system_dpi()), kWindowText};
+  SendMessageA(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(font)), TRUE);
 }
 
 // The tool is the child window itself (TTF_IDISHWND); the tooltip watches the child's mouse
