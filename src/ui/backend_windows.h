@@ -89,7 +89,9 @@ class WindowSink {
   virtual void display_change_event() = 0;
   // The window's DPI changed to `dpi`: it was moved to a monitor of another DPI, or its monitor's
   // scaling was changed. `suggested` is the frame, in screen coordinates, that the system proposes
-  // for it at the new DPI; the window stays where it is until the program places it. From the loop.
+  // for it at the new DPI; the window stays where it is until the program places it. From the loop,
+  // or, on a system whose monitors differ in DPI, during set_bounds or show of a window whose move
+  // takes it onto a monitor of another DPI.
   virtual void dpi_change_event(int dpi, const Rect& suggested) = 0;
 };
 
