@@ -32,7 +32,6 @@ class SettingsDialog {
   // Lays the form and its controls out at the scale's DPI: the design scaled, the place of the form
   // kept. The dialog is laid out at 96 dpi until then.
   void lay_out(ui::DesignScale scale);
-  ui::DesignScale design_scale() const { return scale_; }
   // Config mode shows the controls in two steps: the form stops the tick between them. The first
   // lays the dialog out at its monitor's DPI.
   void show_speed_and_buttons();
