@@ -1,5 +1,6 @@
-# zavirok_add_resources(<target>): gives the Windows executable <target> its version information and
-# its icon. The icon is drawn as text in src/saver/resources/icon.txt; tools/make_icon.py turns it
+# zavirok_add_resources(<target>): gives the Windows executable <target> its version information, its
+# icon and its manifest (src/saver/resources/zavirok.manifest, the DPI awareness). The icon is drawn as text in
+# src/saver/resources/icon.txt; tools/make_icon.py turns it
 # into zavirok.ico in the build tree, and windres finds it there when it compiles zavirok.rc.
 # The version numbers come from the project's VERSION in the top CMakeLists.txt, the one place the
 # version is written (the release archive's name reads it there too), through zavirok_version.h,
@@ -38,7 +39,7 @@ function(zavirok_add_resources target)
 ]] @ONLY)
   set(rc ${resources}/zavirok.rc)
   set_source_files_properties(${rc} PROPERTIES
-    OBJECT_DEPENDS "${icon};${version_header}"
-    INCLUDE_DIRECTORIES ${icon_dir})
+    OBJECT_DEPENDS "${icon};${version_header};${resources}/zavirok.manifest"
+    INCLUDE_DIRECTORIES "${icon_dir};${resources}")
   target_sources(${target} PRIVATE ${rc} ${icon})
 endfunction()

@@ -66,6 +66,12 @@ void RingButton::set_shadow_on_hover(bool shown) {
   invalidate();
 }
 
+void RingButton::set_design_scale(ui::DesignScale scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  invalidate();
+}
+
 RingButtonAppearance RingButton::appearance() const {
   return {.look = look_,
           .caption = caption_,
@@ -75,7 +81,8 @@ RingButtonAppearance RingButton::appearance() const {
           .resting_ring_color = resting_ring_color_,
           .hover_ring_color = hover_ring_color_,
           .shadow_darkening_percent = shadow_darkening_percent_,
-          .shadow_on_hover = shadow_on_hover_};
+          .shadow_on_hover = shadow_on_hover_,
+          .scale = scale_};
 }
 
 void RingButton::paint() { paint_ring_button(canvas(), {width(), height()}, appearance()); }

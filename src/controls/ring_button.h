@@ -72,6 +72,10 @@ class RingButton : public ui::GraphicControl {
   void set_shadow_darkening_percent(int percent);
   bool shadow_on_hover() const { return shadow_on_hover_; }
   void set_shadow_on_hover(bool shown);
+  // The DPI the ring, the frame and the caption's offsets are drawn at (the font's height is the
+  // font's own); a change repaints the button.
+  ui::DesignScale design_scale() const { return scale_; }
+  void set_design_scale(ui::DesignScale scale);
 
   // Each receives the owner as sender (none for a button without an owner).
   ui::NotifyEvent on_mouse_down;
@@ -113,6 +117,7 @@ class RingButton : public ui::GraphicControl {
   std::unique_ptr<ui::Timer> hover_check_timer_;
   int shadow_darkening_percent_ = kDefaultShadowDarkeningPercent;
   bool shadow_on_hover_ = true;
+  ui::DesignScale scale_;
 };
 
 }  // namespace controls

@@ -9,24 +9,25 @@ namespace controls {
 namespace {
 
 // The caption centred on the face, its text cell filled with the look's face colour; a pressed
-// caption sits one pixel to the right and one lower.
+// caption sits one design pixel to the right and one lower.
 void paint_caption(ui::Canvas& canvas, ui::Size size, const RingButtonAppearance& appearance) {
   const bool pressed = appearance.look == ButtonLook::pressed;
+  const int pixel = appearance.scale(1);
   canvas.font().assign(appearance.font);
   canvas.set_brush_color(pressed ? appearance.pressed_face_color : appearance.face_color);
   const int half_height = std::abs(canvas.font().height() / 2);
   const int text_width = canvas.text_width(appearance.caption);
   int x = size.width / 2 - text_width / 2;
-  int y = size.height / 2 - half_height - 1;
+  int y = size.height / 2 - half_height - pixel;
   if (pressed) {
-    x += 1;
-    y += 1;
+    x += pixel;
+    y += pixel;
   }
   canvas.text_out(x, y, appearance.caption);
 }
 
-// Darkens the pixel diagonally below and to the right of every caption pixel that is not itself
-// a caption pixel. Both loops run downwards, so every test sees the pixels as the caption left
+// Darkens the pixel diagonally below and to the right of every caption pixel (one design pixel
+// away) that is not itself a caption pixel. Both loops run downwards, so every test sees the pixels as the caption left
 // them and no pixel is darkened twice. Runs right after paint_caption, with the canvas font the
 // button's font.
 void paint_caption_shadow(ui::Canvas& canvas, ui::Size size, const RingButtonAppearance& appearance) {
@@ -40,11 +41,12 @@ void paint_caption_shadow(ui::Canvas& canvas, ui::Size size, const RingButtonApp
   const int y1 = h - y0;
   const double factor = (100 - appearance.shadow_darkening_percent) / 100.0;
   const ui::Color ink = canvas.font().color();
+  const int offset = appearance.scale(1);
   for (int x = x1; x >= x0; --x) {
     for (int y = y1; y >= y0; --y) {
-      if (canvas.pixel(x, y) != ink || canvas.pixel(x + 1, y + 1) == ink) continue;
-      const ui::Color under = canvas.pixel(x + 1, y + 1);
-      canvas.set_pixel(x + 1, y + 1,
+      if (canvas.pixel(x, y) != ink || canvas.pixel(x + offset, y + offset) == ink) continue;
+      const ui::Color under = canvas.pixel(x + offset, y + offset);
+      canvas.set_pixel(x + offset, y + offset,
                        ui::rgb(shade_byte(ui::red_of(under), factor), shade_byte(ui::green_of(under), factor),
                                shade_byte(ui::blue_of(under), factor)));
     }
@@ -81,44 +83,52 @@ void paint_ring_button(ui::Canvas& canvas, ui::Size size, const RingButtonAppear
   const int w = size.width;
   const int h = size.height;
   const bool pressed = appearance.look == ButtonLook::pressed;
+  // A line k design pixels in from an edge; at 96 dpi, k itself.
+  const ui::DesignScale& in = appearance.scale;
 
   // Face.
   const ui::Color face = pressed ? appearance.pressed_face_color : appearance.face_color;
   canvas.set_brush_color(face);
   canvas.set_pen_color(face);
-  canvas.rectangle(3, 3, w - 3, h - 3);
+  canvas.rectangle(in(3), in(3), w - in(3), h - in(3));
 
-  // Frame: one black pixel wide, the corners cut.
+  // Frame: one black design pixel wide, the corners cut.
   canvas.set_brush_color(ui::kBlack);
   canvas.set_pen_color(ui::kBlack);
-  canvas.rectangle(2, 0, w - 2, 1);
-  canvas.rectangle(2, h, w - 2, h - 1);
-  canvas.rectangle(0, 2, 1, h - 2);
-  canvas.rectangle(w - 1, 2, w, h - 2);
+  canvas.rectangle(in(2), 0, w - in(2), in(1));
+  canvas.rectangle(in(2), h, w - in(2), h - in(1));
+  canvas.rectangle(0, in(2), in(1), h - in(2));
+  canvas.rectangle(w - in(1), in(2), w, h - in(2));
 
   if (!pressed) {
-    // Ring of the resting and hovered looks, two pixels wide; the brush stays black and never
-    // shows. The bottom band stops one column short of the top band.
-    canvas.set_pen_color(appearance.look == ButtonLook::resting ? appearance.resting_ring_color
-                                                                : appearance.hover_ring_color);
-    canvas.rectangle(2, 1, w - 2, 3);
-    canvas.rectangle(2, h - 3, w - 3, h - 1);
-    canvas.rectangle(1, 2, 3, h - 2);
-    canvas.rectangle(w - 3, 1, w - 1, h - 2);
+    // Ring of the resting and hovered looks, two design pixels wide. The bottom band stops one
+    // column short of the top band. The design's bands are all pen; the brush takes the ring's
+    // colour too, for the inside of bands scaled thicker than two pixels.
+    const ui::Color ring =
+        appearance.look == ButtonLook::resting ? appearance.resting_ring_color : appearance.hover_ring_color;
+    canvas.set_pen_color(ring);
+    canvas.set_brush_color(ring);
+    canvas.rectangle(in(2), in(1), w - in(2), in(3));
+    canvas.rectangle(in(2), h - in(3), w - in(3), h - in(1));
+    canvas.rectangle(in(1), in(2), in(3), h - in(2));
+    canvas.rectangle(w - in(3), in(1), w - in(1), h - in(2));
   } else {
     // Ring of the pressed look: top and left only, so the parent's background shows on the right
     // and at the bottom.
     canvas.set_brush_color(pressed_tint(appearance.pressed_face_color));
     canvas.set_pen_color(canvas.brush_color());
-    canvas.rectangle(2, 1, w - 2, 3);
-    canvas.rectangle(1, 2, 3, h - 2);
+    canvas.rectangle(in(2), in(1), w - in(2), in(3));
+    canvas.rectangle(in(1), in(2), in(3), h - in(2));
   }
 
-  // Corner pixels.
-  canvas.set_pixel(1, 1, ui::kBlack);
-  canvas.set_pixel(w - 2, 1, ui::kBlack);
-  canvas.set_pixel(w - 2, h - 2, ui::kBlack);
-  canvas.set_pixel(1, h - 2, ui::kBlack);
+  // Corner pixels, a design pixel square each.
+  const int corner = in(2) - in(1);
+  for (const ui::Point at : {ui::Point{in(1), in(1)}, ui::Point{w - in(2), in(1)}, ui::Point{w - in(2), h - in(2)},
+                             ui::Point{in(1), h - in(2)}}) {
+    for (int y = at.y; y < at.y + corner; ++y) {
+      for (int x = at.x; x < at.x + corner; ++x) canvas.set_pixel(x, y, ui::kBlack);
+    }
+  }
 
   // Caption, with its shadow while hovered.
   paint_caption(canvas, size, appearance);

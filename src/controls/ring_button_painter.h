@@ -18,12 +18,17 @@
 //   row 8  .KNNNNNNNNNNNNNNN.K.    .K................K.
 //   row 9  ..KKKKKKKKKKKKKKKK..    ..KKKKKKKKKKKKKKKK..
 //
+// At another DPI than 96 each of those lengths (the frame's line, the cut corners, the ring's width,
+// the caption's offsets and the shadow's) is the design's scaled by the form library's one rule:
+// a band of the design k pixels from an edge lies scale(k) pixels from it.
+//
 // Nothing is cached between paints: each one draws from the appearance it is given.
 #pragma once
 
 #include <string>
 
 #include "ui/canvas.h"
+#include "ui/design_scale.h"
 #include "ui/types.h"
 
 namespace controls {
@@ -41,6 +46,7 @@ struct RingButtonAppearance {
   ui::Color hover_ring_color = 0;
   int shadow_darkening_percent = 0;  // how many per cent darker a shadow pixel is: 1..100
   bool shadow_on_hover = false;
+  ui::DesignScale scale;  // the DPI the button is drawn at; the font comes at it already
 };
 
 // `canvas` has its (0, 0) at the button's top-left pixel and is clipped to the button.

@@ -30,6 +30,10 @@ MainForm::MainForm(ui::Application& application)
   // 0,0: its client coordinates are screen coordinates, those of the covers' moves.
   on_mouse_move = [this](ui::Component*, int x, int y) { on_mouse_moved({x, y}); };
   on_display_change = [this](ui::Component*) { takeover_.display_changed(); };
+  // The dialog follows its monitor's DPI; the full-screen form's frame stays in screen pixels.
+  on_dpi_change = [this](ui::Component*, int dpi) {
+    if (run_mode_.config) dialog_.lay_out(ui::DesignScale(dpi));
+  };
 }
 
 MainForm::~MainForm() = default;

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "render/stage.h"
 #include "settings/defaults.h"
@@ -20,11 +21,26 @@ std::string speed_text(int interval) {
 
 std::string style_hint(const std::string& style_name) { return "type - '" + style_name + "'"; }
 
+// The design of the dialog, in pixels at 96 dpi: the client area, each control's place and size in
+// it, and the height of the font every text is written in.
+constexpr ui::Size kClientArea{171, 120};
+constexpr ui::Rect kSpeedBarBounds{8, 8, 8 + 153, 8 + 16};
+constexpr ui::Rect kSpeedLabelBounds{8, 32, 8 + 32, 32 + 13};
+constexpr ui::Rect kStyleListBounds{8, 56, 8 + 153, 56 + 21};
+constexpr ui::Rect kCloseButtonBounds{8, 88, 8 + 75, 88 + 25};
+constexpr ui::Rect kOkButtonBounds{88, 88, 88 + 75, 88 + 25};
+constexpr int kFontHeight = -11;
+constexpr const char* kFontName = "MS Sans Serif";
+
+void place(ui::Control& control, const ui::Rect& bounds) {
+  control.set_bounds(bounds.left, bounds.top, bounds.width(), bounds.height());
+}
+
 // The buttons keep the ring and pressed colours they come with, on the dialog's face.
-void design_button(controls::RingButton& button, ui::Form& form, int left, const char* caption) {
+void design_button(controls::RingButton& button, ui::Form& form, const ui::Rect& bounds, const char* caption) {
   button.set_visible(false);
   button.set_parent(&form);
-  button.set_bounds(left, 88, 75, 25);
+  place(button, bounds);
   button.set_caption(caption);
   button.set_resting_ring_color(controls::kRestingRingColor);
   button.set_hover_ring_color(controls::kHoverRingColor);
@@ -32,7 +48,7 @@ void design_button(controls::RingButton& button, ui::Form& form, int left, const
   button.set_face_color(kDialogFaceColor);
   button.set_shadow_darkening_percent(25);
   button.set_shadow_on_hover(true);
-  button.set_font({"MS Sans Serif", -11, ui::kBlack});
+  button.set_font({kFontName, kFontHeight, ui::kBlack});
 }
 
 }  // namespace
@@ -49,12 +65,12 @@ SettingsDialog::SettingsDialog(ui::Form& form, SettingsStore& store)
 void SettingsDialog::design_form() {
   form_.set_left(201);
   form_.set_top(119);
-  form_.set_client_size(171, 120);
+  form_.set_client_size(kClientArea.width, kClientArea.height);
   form_.set_border_style(ui::BorderStyle::single);
   form_.set_border_icons({.system_menu = true, .minimize = true, .maximize = false});
   form_.set_caption("Zavirok");
   form_.set_color(kDialogFaceColor);
-  form_.font().assign({"MS Sans Serif", -11, ui::kWindowText});
+  form_.font().assign({kFontName, kFontHeight, ui::kWindowText});
   form_.set_form_style(ui::FormStyle::stay_on_top);
 }
 
@@ -63,7 +79,7 @@ void SettingsDialog::design_form() {
 void SettingsDialog::design_controls() {
   speed_bar_.set_visible(false);
   speed_bar_.set_parent(&form_);
-  speed_bar_.set_bounds(8, 8, 153, 16);
+  place(speed_bar_, kSpeedBarBounds);
   speed_bar_.set_minimum(render::kFastestTickInterval);
   speed_bar_.set_maximum(render::kSlowestTickInterval);
   speed_bar_.set_position(1);
@@ -77,19 +93,19 @@ void SettingsDialog::design_controls() {
 
   speed_label_.set_visible(false);
   speed_label_.set_parent(&form_);
-  speed_label_.set_bounds(8, 32, 32, 13);
+  place(speed_label_, kSpeedLabelBounds);
   speed_label_.set_caption("Zavirok");
 
   style_list_.set_visible(false);
   style_list_.set_parent(&form_);
-  style_list_.set_bounds(8, 56, 153, 21);
+  place(style_list_, kStyleListBounds);
   style_list_.set_filter("Zavirok|Zavirok");
   style_list_.set_show_hint(true);
   style_list_.on_click = [this](ui::Component*) { on_style_list_clicked(); };
 
-  design_button(ok_button_, form_, 88, "Ok");
+  design_button(ok_button_, form_, kOkButtonBounds, "Ok");
   ok_button_.on_click = [this](ui::Component*) { on_ok_clicked(); };
-  design_button(close_button_, form_, 8, "Close");
+  design_button(close_button_, form_, kCloseButtonBounds, "Close");
   close_button_.on_click = [this](ui::Component*) { on_close_clicked(); };
 }
 
@@ -106,7 +122,32 @@ void SettingsDialog::show_interval(unsigned interval) {
   speed_label_.set_caption(speed_text(static_cast<int>(interval)));
 }
 
+// Everything the design sizes, at the scale's DPI. The speed label sizes itself to its text in its
+// font. Nothing is asked of the system when the scale is the one the dialog is laid out at.
+void SettingsDialog::lay_out(ui::DesignScale scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  const int font_height = scale(kFontHeight);
+  const ui::Size client = scale(kClientArea);
+  form_.set_client_size(client.width, client.height);
+  form_.font().set_height(font_height);
+  speed_bar_.font().set_height(font_height);
+  place(speed_bar_, scale(kSpeedBarBounds));
+  place(speed_label_, scale(kSpeedLabelBounds));
+  speed_label_.font().set_height(font_height);
+  style_list_.font().set_height(font_height);
+  place(style_list_, scale(kStyleListBounds));
+  for (auto [button, bounds] :
+       {std::pair{&ok_button_, kOkButtonBounds}, std::pair{&close_button_, kCloseButtonBounds}}) {
+    button->font().set_height(font_height);
+    place(*button, scale(bounds));
+    button->set_design_scale(scale);
+  }
+}
+
+// The dialog is laid out at the DPI of the monitor it opens on before anything of it is shown.
 void SettingsDialog::show_speed_and_buttons() {
+  lay_out(ui::DesignScale(form_.monitor_dpi()));
   speed_bar_.set_visible(true);
   speed_label_.set_visible(true);
   ok_button_.set_visible(true);

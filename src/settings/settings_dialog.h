@@ -5,6 +5,7 @@
 #include "controls/ring_button.h"
 #include "render/flag_style.h"
 #include "settings/store.h"
+#include "ui/design_scale.h"
 #include "ui/filter_combo_box.h"
 #include "ui/form.h"
 #include "ui/label.h"
@@ -28,7 +29,11 @@ class SettingsDialog {
   void list_styles(render::FlagStyle stored);
   void show_style_list_hint();
   void show_interval(unsigned interval);
-  // Config mode shows the controls in two steps: the form stops the tick between them.
+  // Lays the form and its controls out at the scale's DPI: the design scaled, the place of the form
+  // kept. The dialog is laid out at 96 dpi until then.
+  void lay_out(ui::DesignScale scale);
+  // Config mode shows the controls in two steps: the form stops the tick between them. The first
+  // lays the dialog out at its monitor's DPI.
   void show_speed_and_buttons();
   void show_style_list();
   // Once the run mode is known.
@@ -54,6 +59,7 @@ class SettingsDialog {
   ui::FilterComboBox style_list_;
   controls::RingButton ok_button_;
   controls::RingButton close_button_;
+  ui::DesignScale scale_;  // the DPI the dialog is laid out at
 };
 
 }  // namespace settings

@@ -45,8 +45,8 @@ class ChildSink {
 // Until then each call is kept and the system has no such window; then every child of the parent
 // gets its window, in the order the children were asked for, and is told what it was told. No
 // notification comes before a child has its window; then only from the message loop.
-// The height of a drop-down list's window for a closed field of `field_height`: the system sizes
-// the field itself, and the window reaches down over the list of eight rows that drops down.
+// The height of a drop-down list's window for a closed field of `field_height`: the window reaches
+// down over the list of eight rows that drops down.
 constexpr int drop_down_window_height(int field_height) { return field_height + 8 * 16 + 2; }
 
 class ControlServices {
@@ -58,8 +58,8 @@ class ControlServices {
   // The child is gone, its tooltip's tool first; no notification of it comes after.
   virtual void destroy_child(Handle child) = 0;
   // Bounds in the parent's client coordinates. A drop-down list's height is that of its closed
-  // field; the list that drops down comes on top of it, and its window reaches down over that list
-  // (drop_down_window_height).
+  // field, whatever height its font would give the field; the list that drops down comes on top of
+  // it, and its window reaches down over that list (drop_down_window_height).
   virtual void set_child_bounds(Handle child, const Rect& bounds) = 0;
   virtual void set_child_visible(Handle child, bool visible) = 0;
   virtual void set_child_font(Handle child, const FontSpec& font) = 0;

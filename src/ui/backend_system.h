@@ -76,6 +76,9 @@ class SystemServices {
   // Every monitor of the desktop, in the system's order (EnumDisplayMonitors with GetMonitorInfo
   // for each); none when the system cannot list them.
   virtual std::optional<std::vector<Monitor>> monitors() = 0;
+  // The dots per inch of the monitor that holds the screen point, or of the one nearest to it: 96
+  // at 100 % display scaling. Where the system keeps no DPI per monitor, the system's DPI.
+  virtual int monitor_dpi(Point screen) = 0;
 
   // Windows of other programs.
   virtual WindowHandle find_window(std::string_view class_name) = 0;

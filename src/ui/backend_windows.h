@@ -87,6 +87,12 @@ class WindowSink {
   // top-level window of the program hears of it, hidden ones too: during a
   // change_display_settings that changes the mode, or from the loop after the user's change.
   virtual void display_change_event() = 0;
+  // The window's DPI changed to `dpi`: it was moved to a monitor of another DPI, or its monitor's
+  // scaling was changed. `suggested` is the frame, in screen coordinates, that the system proposes
+  // for it at the new DPI; the window stays where it is until the program places it. From the loop,
+  // or, on a system whose monitors differ in DPI, during set_bounds or show of a window whose move
+  // takes it onto a monitor of another DPI.
+  virtual void dpi_change_event(int dpi, const Rect& suggested) = 0;
 };
 
 class TimerSink {

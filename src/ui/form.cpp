@@ -51,6 +51,7 @@ void Form::set_bounds(int left, int top, int client_width, int client_height) {
 }
 
 void Form::apply_bounds() {
+  if (placing_after_dpi_change_) return;
   if (window_state_ == WindowState::normal) windows().set_bounds(window_, {left_, top_}, client_);
 }
 
@@ -296,6 +297,29 @@ void Form::display_change_event() {
   application().dispatch([this] {
     if (on_display_change) on_display_change(this);
   });
+}
+
+// The handler's new sizes and the suggested place reach the system in one placement.
+void Form::dpi_change_event(int dpi, const Rect& suggested) {
+  left_ = suggested.left;
+  top_ = suggested.top;
+  {
+    struct PlacingAfter {
+      bool& placing;
+      explicit PlacingAfter(bool& flag) : placing(flag) { placing = true; }
+      ~PlacingAfter() { placing = false; }
+      PlacingAfter(const PlacingAfter&) = delete;
+      PlacingAfter& operator=(const PlacingAfter&) = delete;
+    } placing(placing_after_dpi_change_);
+    application().dispatch([this, dpi] {
+      if (on_dpi_change) on_dpi_change(this, dpi);
+    });
+  }
+  apply_bounds();
+}
+
+int Form::monitor_dpi() const {
+  return application().backend().system().monitor_dpi({left_ + client_.width / 2, top_ + client_.height / 2});
 }
 
 void Form::move_event(const Rect& outer) {

@@ -26,6 +26,7 @@ struct BorderIcons {
 using KeyEvent = std::function<void(Component* sender, int key)>;
 using MouseEvent = std::function<void(Component* sender, MouseButton button, int x, int y)>;
 using MouseMoveEvent = std::function<void(Component* sender, int x, int y)>;
+using DpiChangeEvent = std::function<void(Component* sender, int dpi)>;
 
 class Form : public Component, private WindowSink {
  public:
@@ -81,6 +82,14 @@ class Form : public Component, private WindowSink {
   MouseMoveEvent on_mouse_move;
   // The display changed (its mode, or the monitors); every form hears of it, hidden ones too.
   NotifyEvent on_display_change;
+  // The form's DPI changed (it was moved to a monitor of another DPI, or its monitor's scaling
+  // changed). The form already stands at the top-left of the frame the system suggests; the handler
+  // lays it out at the new DPI, and the form is placed there with the client size it then has.
+  DpiChangeEvent on_dpi_change;
+
+  // The DPI of the monitor the form stands on (the one nearest the middle of its place): 96 at 100 %
+  // display scaling.
+  int monitor_dpi() const;
 
   // In the order they were placed.
   void add_control(Control& control);
@@ -119,6 +128,7 @@ class Form : public Component, private WindowSink {
   void deactivate_event(WindowHandle activated) override;
   void focus_in_event() override;
   void display_change_event() override;
+  void dpi_change_event(int dpi, const Rect& suggested) override;
 
   WindowServices& windows() const;
   void apply_style();
@@ -143,6 +153,7 @@ class Form : public Component, private WindowSink {
   GraphicControl* mouse_control_ = nullptr;    // not owned
   Control* remembered_focus_ = nullptr;        // not owned; a windowed control of controls_
   bool destroyed_ = false;
+  bool placing_after_dpi_change_ = false;  // the bounds wait for the end of on_dpi_change
 };
 
 }  // namespace ui

@@ -54,10 +54,14 @@ std::vector<std::string> picture(Column column) {
 // outside is the parent's background.
 void expect_look(const ButtonDesk& desk, const std::vector<std::string>& picture,
                  const std::map<char, ui::Color>& colors) {
-  ASSERT_EQ(picture.size(), 10u);
-  for (int y = -2; y < 12; ++y) {
-    for (int x = -2; x < 22; ++x) {
-      const bool inside = x >= 0 && x < 20 && y >= 0 && y < 10;
+  ASSERT_FALSE(picture.empty());
+  const int width = static_cast<int>(picture.front().size());
+  const int height = static_cast<int>(picture.size());
+  ASSERT_EQ(desk.button.width(), width);
+  ASSERT_EQ(desk.button.height(), height);
+  for (int y = -2; y < height + 2; ++y) {
+    for (int x = -2; x < width + 2; ++x) {
+      const bool inside = x >= 0 && x < width && y >= 0 && y < height;
       const char key = inside ? picture[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] : '.';
       EXPECT_EQ(desk.pixel_on_button(x, y), colors.at(key)) << "'" << key << "' at (" << x << ", " << y << ")";
     }
@@ -115,6 +119,105 @@ TEST_F(SmallButton, pressed_look_of_a_system_colour_pressed_face_tints_its_low_b
                {'.', ButtonDesk::kBackground}});
 }
 
+// Every pixel of the picture as a square of `factor` pixels.
+std::vector<std::string> enlarged(const std::vector<std::string>& picture, int factor) {
+  std::vector<std::string> rows;
+  for (const std::string& row : picture) {
+    std::string wide;
+    for (char key : row) wide.append(static_cast<std::size_t>(factor), key);
+    for (int i = 0; i < factor; ++i) rows.push_back(wide);
+  }
+  return rows;
+}
+
+// The 20 x 10 design at 144 dpi, 30 x 15: the frame's line is 2 pixels, the cut corner 3, the
+// ring 3 wide, the face from 5 in; the band that the bottom ring leaves is 2 pixels wide.
+constexpr const char* kRestingLookAt144 = R"(
+    row  0  ...KKKKKKKKKKKKKKKKKKKKKKKK...
+    row  1  ...KKKKKKKKKKKKKKKKKKKKKKKK...
+    row  2  ..KNNNNNNNNNNNNNNNNNNNNNNNNK..
+    row  3  KKNNNNNNNNNNNNNNNNNNNNNNNNNNKK
+    row  4  KKNNNNNNNNNNNNNNNNNNNNNNNNNNKK
+    row  5  KKNNNFFFFFFFFFFFFFFFFFFFFNNNKK
+    row  6  KKNNNFFFFFFFFFFFFFFFFFFFFNNNKK
+    row  7  KKNNNFFFFFFFFFFFFFFFFFFFFNNNKK
+    row  8  KKNNNFFFFFFFFFFFFFFFFFFFFNNNKK
+    row  9  KKNNNFFFFFFFFFFFFFFFFFFFFNNNKK
+    row 10  KKNNNNNNNNNNNNNNNNNNNNNNNNNNKK
+    row 11  KKNNNNNNNNNNNNNNNNNNNNNNNNNNKK
+    row 12  ..KNNNNNNNNNNNNNNNNNNNNNN..K..
+    row 13  ...KKKKKKKKKKKKKKKKKKKKKKKK...
+    row 14  ...KKKKKKKKKKKKKKKKKKKKKKKK...
+)";
+
+std::vector<std::string> rows_of(const char* text) {
+  std::vector<std::string> rows;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string row, number, pixels;
+    if (words >> row >> number >> pixels && row == "row") rows.push_back(pixels);
+  }
+  return rows;
+}
+
+// A button of the 20 x 10 design laid out at a DPI, with no caption.
+class ScaledButton {
+ public:
+  explicit ScaledButton(int dpi) : scale(dpi), desk(scale(20), scale(10)) {
+    desk.button.set_caption("");
+    desk.button.set_shadow_on_hover(false);
+    desk.button.set_design_scale(scale);
+    desk.pump();
+  }
+  ui::DesignScale scale;
+  ButtonDesk desk;
+};
+
+// At 192 dpi, twice the design, every pixel of the design is a square of four: in each look.
+TEST(RingButtonScaled, at_twice_the_design_dpi_each_look_is_its_picture_doubled) {
+  const struct {
+    ButtonLook look;
+    Column column;
+    ui::Color ring;
+  } cases[] = {
+      {ButtonLook::resting, Column::resting, 0xF0CAA6},
+      {ButtonLook::hovered, Column::resting, 0x50C0FA},
+      {ButtonLook::pressed, Column::pressed, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(controls::name_of(c.look));
+    ScaledButton scaled(192);
+    ButtonDesk& desk = scaled.desk;
+    if (c.look != ButtonLook::resting) {
+      desk.desktop.move_mouse(desk.on_button(20, 10));
+      desk.idle();
+    }
+    if (c.look == ButtonLook::pressed) {
+      desk.desktop.mouse_down(MouseButton::left);
+      desk.pump();
+    }
+    ASSERT_EQ(desk.button.look(), c.look);
+    expect_look(desk, enlarged(picture(c.column), 2),
+                {{'K', ui::kBlack},
+                 {'N', c.ring},
+                 {'F', resolved(desk, ui::kButtonFace)},
+                 {'T', ui::rgb(181, 180, 174)},
+                 {'P', 0xDAE1E2},
+                 {'.', ButtonDesk::kBackground}});
+  }
+}
+
+TEST(RingButtonScaled, at_144_dpi_each_band_lies_where_the_scaled_design_puts_it) {
+  ScaledButton scaled(144);
+  expect_look(scaled.desk, rows_of(kRestingLookAt144),
+              {{'K', ui::kBlack},
+               {'N', 0xF0CAA6},
+               {'F', resolved(scaled.desk, ui::kButtonFace)},
+               {'.', ButtonDesk::kBackground}});
+}
+
 TEST(RingButtonPaint, pressed_tint_is_each_low_byte_times_0_8_rounded) {
   EXPECT_EQ(controls::pressed_tint(0xDAE1E2), ui::rgb(181, 180, 174));
   EXPECT_EQ(controls::pressed_tint(ui::kButtonFace), ui::rgb(12, 0, 0));
@@ -144,11 +247,12 @@ TEST(RingButtonPaint, shade_byte_rounds_the_exact_product_once_with_ties_to_even
 
 using Points = std::set<std::pair<int, int>>;
 
-// The pixels of the button's face (inside the ring) that have exactly the colour `color`.
-Points pixels_of_color(const ButtonDesk& desk, ui::Color color) {
+// The pixels of the button's face (inside the ring, `inset` pixels in from each edge) that have
+// exactly the colour `color`.
+Points pixels_of_color(const ButtonDesk& desk, ui::Color color, int inset = 3) {
   Points points;
-  for (int y = 3; y < desk.button.height() - 3; ++y) {
-    for (int x = 3; x < desk.button.width() - 3; ++x) {
+  for (int y = inset; y < desk.button.height() - inset; ++y) {
+    for (int x = inset; x < desk.button.width() - inset; ++x) {
       if (desk.pixel_on_button(x, y) == color) points.insert({x, y});
     }
   }
@@ -203,6 +307,57 @@ TEST(RingButtonCaption, sits_where_the_font_height_and_text_width_put_it) {
     show(desk, c.look);
     EXPECT_EQ(pixels_of_color(desk, ui::kBlack), glyph_pixels("Call", font, c.x, c.y));
   }
+}
+
+// The dialog's buttons at a DPI: 75 x 25 and the font's height scaled; the caption's offsets (one
+// design pixel up, one right and down when pressed) are scaled with them.
+TEST(RingButtonCaption, at_another_dpi_its_offsets_are_scaled_with_the_button) {
+  struct Case {
+    int dpi;
+    ButtonLook look;
+    int y;  // the caption's top: height / 2 - |font height / 2| - one design pixel
+  };
+  const Case cases[] = {
+      {144, ButtonLook::resting, 38 / 2 - 8 - 2},  {144, ButtonLook::pressed, 38 / 2 - 8},
+      {192, ButtonLook::resting, 50 / 2 - 11 - 2}, {192, ButtonLook::pressed, 50 / 2 - 11},
+      {120, ButtonLook::resting, 31 / 2 - 7 - 1},  {120, ButtonLook::pressed, 31 / 2 - 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dpi << " dpi, look " << controls::name_of(c.look));
+    const ui::DesignScale scale(c.dpi);
+    ButtonDesk desk(scale(75), scale(25));
+    const ui::FontSpec font{"MS Sans Serif", scale(-11), ui::kBlack};
+    desk.button.set_font(font);
+    desk.button.set_caption("Call");
+    desk.button.set_design_scale(scale);
+    desk.pump();
+    show(desk, c.look);
+    const int width = sim::text_extent("Call", font).width;
+    const int x = scale(75) / 2 - width / 2 + (c.look == ButtonLook::pressed ? scale(1) : 0);
+    EXPECT_EQ(pixels_of_color(desk, ui::kBlack, scale(3)), glyph_pixels("Call", font, x, c.y));
+  }
+}
+
+// The shadow falls one design pixel below and right of each stroke: two pixels at 144 dpi.
+TEST(RingButtonShadow, at_another_dpi_falls_a_scaled_pixel_below_and_right_of_each_stroke) {
+  const ui::DesignScale scale(144);
+  ButtonDesk desk(scale(75), scale(25));
+  const ui::FontSpec font{"MS Sans Serif", scale(-11), ui::kBlack};
+  desk.button.set_font(font);
+  desk.button.set_caption("Ok");
+  desk.button.set_face_color(0xD8E9EC);
+  desk.button.set_design_scale(scale);
+  desk.pump();
+  show(desk, ButtonLook::hovered);
+  const int x = scale(75) / 2 - sim::text_extent("Ok", font).width / 2;
+  const Points glyphs = glyph_pixels("Ok", font, x, scale(25) / 2 - 8 - 2);
+  Points shadow;
+  for (const auto& [gx, gy] : glyphs) {
+    if (!glyphs.contains({gx + 2, gy + 2})) shadow.insert({gx + 2, gy + 2});
+  }
+  ASSERT_FALSE(shadow.empty());
+  EXPECT_EQ(pixels_of_color(desk, ui::kBlack, scale(3)), glyphs);
+  EXPECT_EQ(pixels_of_color(desk, ui::rgb(177, 175, 162), scale(3)), shadow);
 }
 
 TEST(RingButtonCaption, text_cell_background_is_the_face_colour_of_the_look) {

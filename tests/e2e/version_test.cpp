@@ -157,5 +157,27 @@ TEST_F(ExecutableResources, one_icon_group_mainicon_with_one_32x32_image_of_4_bi
   EXPECT_EQ(SizeofResource(module_, image), entry.bytes);
 }
 
+// The manifest the loader reads as the process starts: DPI awareness per monitor (version 2), the
+// system's DPI for Windows that know no more, and nothing else: no dependency on another version of
+// the common controls.
+TEST_F(ExecutableResources, manifest_declares_per_monitor_dpi_awareness_and_nothing_else) {
+  EXPECT_EQ(count(MAKEINTRESOURCEA(24)), 1) << "manifests";
+  HRSRC found = FindResourceExA(module_, MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1), english_us);
+  ASSERT_NE(found, nullptr) << "no manifest 1 under language 0x0409";
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module_, found)));
+  ASSERT_NE(bytes, nullptr);
+  const std::string manifest(bytes, SizeofResource(module_, found));
+  const auto element = [&](const std::string& name) {
+    const std::size_t open = manifest.find("<" + name + " ");
+    if (open == std::string::npos) return std::string("(none)");
+    const std::size_t start = manifest.find('>', open) + 1;
+    return manifest.substr(start, manifest.find("</" + name + ">", start) - start);
+  };
+  EXPECT_EQ(element("dpiAwareness"), "PerMonitorV2");
+  EXPECT_EQ(element("dpiAware"), "true");
+  EXPECT_EQ(manifest.find("<dependency"), std::string::npos) << manifest;
+  EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos) << manifest;
+}
+
 }  // namespace
 }  // namespace zavirok::e2e

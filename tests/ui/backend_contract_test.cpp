@@ -28,6 +28,11 @@ class RecordingSink final : public ui::WindowSink {
   void deactivate_event(ui::WindowHandle activated) override { events.push_back("deactivate " + sim::hex(activated)); }
   void focus_in_event() override { events.push_back("focus in"); }
   void display_change_event() override { events.push_back("display change"); }
+  void dpi_change_event(int dpi, const ui::Rect& suggested) override {
+    events.push_back("dpi " + std::to_string(dpi) + " " + std::to_string(suggested.left) + "," +
+                     std::to_string(suggested.top) + " " + std::to_string(suggested.width()) + "x" +
+                     std::to_string(suggested.height()));
+  }
 
   std::vector<std::string> take() { return std::exchange(events, {}); }
 };
@@ -82,6 +87,45 @@ TEST(BackendContract, hiding_the_active_window_activates_the_topmost_visible_one
   EXPECT_EQ(desk.second_sink.take(), (Events{"deactivate 0x0"})) << "the taskbar, another program's, is next";
   desk.windows.hide(desk.first);
   EXPECT_EQ(desk.first_sink.take(), (Events{})) << "a window that is not active hears nothing";
+}
+
+// A monitor's DPI is its own; the nearest monitor answers for a point off every monitor. A change
+// of a monitor's DPI comes from the loop, to the windows on that monitor only, with the frame the
+// system suggests; the window stays where it is until the program places it.
+TEST(BackendContract, a_dpi_change_comes_from_the_loop_to_the_windows_on_that_monitor_with_a_suggested_frame) {
+  Desk desk;
+  // The paints a move brings are left out.
+  const auto events_of = [](RecordingSink& sink) {
+    Events events = sink.take();
+    std::erase(events, "paint");
+    return events;
+  };
+  desk.desktop.set_monitors({{{0, 0, 150, 768}, true}, {{150, 0, 1024, 768}, false}});
+  desk.desktop.set_monitor_dpi(1, 120);
+  ui::SystemServices& system = desk.desktop.system();
+  EXPECT_EQ(system.monitor_dpi({10, 10}), 96);
+  EXPECT_EQ(system.monitor_dpi({500, 10}), 120);
+  EXPECT_EQ(system.monitor_dpi({2000, -50}), 120) << "off every monitor: the nearest one's";
+  desk.windows.show(desk.first, ui::WindowState::normal);
+  desk.windows.show(desk.second, ui::WindowState::normal);
+  desk.windows.pump();
+  desk.first_sink.take();
+  desk.second_sink.take();
+
+  desk.desktop.change_monitor_dpi(1, 192);
+  EXPECT_EQ(events_of(desk.second_sink), (Events{})) << "nothing during the change";
+  desk.windows.pump();
+  EXPECT_EQ(events_of(desk.first_sink), (Events{})) << "the first window is on the other monitor";
+  EXPECT_EQ(events_of(desk.second_sink), (Events{"dpi 192 200,0 160x160"})) << "the frame scaled from 120 to 192";
+  EXPECT_EQ(desk.desktop.window(desk.second)->frame, (ui::Rect{200, 0, 300, 100}));
+
+  desk.desktop.drag_window(desk.first, {400, 300});
+  EXPECT_EQ(events_of(desk.first_sink), (Events{"move 400,300 100x100"}));
+  desk.windows.pump();
+  EXPECT_EQ(events_of(desk.first_sink), (Events{"dpi 192 400,300 200x200"})) << "dragged from 96 onto 192";
+  desk.desktop.drag_window(desk.first, {500, 300});
+  desk.windows.pump();
+  EXPECT_EQ(events_of(desk.first_sink), (Events{"move 500,300 100x100"})) << "no change of DPI, no event";
 }
 
 TEST(BackendContract, a_hidden_windows_move_events_tell_the_move_that_waits) {

@@ -110,6 +110,20 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   // once and every window of the program hears of the display change in its turn among the
   // messages.
   void change_monitors(std::vector<ui::Monitor> monitors);
+  // The dots per inch of a monitor, by its place in the table (96 until set): its display scaling
+  // as the system is started with it.
+  void set_monitor_dpi(std::size_t monitor, int dpi);
+  int monitor_dpi_of(std::size_t monitor) const;
+  // The user changes a monitor's scaling: its DPI changes at once, and every window of the program
+  // whose frame's middle lies on it hears of the change in its turn among the messages, with the
+  // frame the system suggests: the same top-left, its width and height scaled from the old DPI to
+  // the new one.
+  void change_monitor_dpi(std::size_t monitor, int dpi);
+  // The user drags one of the program's windows so that its frame's top-left is at `top_left`: it
+  // moves at once and hears of it. When its middle then lies on a monitor of another DPI than
+  // before, the change follows in its turn among the messages, with the frame the system suggests:
+  // the new top-left, the width and height scaled to the new DPI.
+  void drag_window(ui::WindowHandle window, ui::Point top_left);
   // From here on the system cannot list the monitors.
   void fail_monitor_queries() { monitor_queries_fail_ = true; }
   int cursor_show_count() const { return cursor_count_; }
@@ -166,11 +180,16 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
 
  private:
   struct Input {
-    enum class Kind { move, down, up, key, close, display_change } kind;
+    enum class Kind { move, down, up, key, close, display_change, dpi_change } kind;
     ui::WindowHandle window = 0;
     ui::Point screen;
     ui::MouseButton button = ui::MouseButton::left;
     int key = 0;
+  };
+  // What a dpi_change input carries, in the order of those inputs in the queue.
+  struct DpiChange {
+    int dpi = 0;               // the window's new DPI
+    ui::Rect suggested_frame;  // the frame the system proposes
   };
   struct TimerEntry {
     unsigned interval = 0;
@@ -198,6 +217,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   int show_cursor(bool show) override;
   ui::Point cursor_pos() override;
   std::optional<std::vector<ui::Monitor>> monitors() override;
+  int monitor_dpi(ui::Point screen) override;
   ui::WindowHandle find_window(std::string_view class_name) override;
   bool show_window(ui::WindowHandle window, int command) override;
   bool is_window_visible(ui::WindowHandle window) override;
@@ -253,6 +273,13 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   // WM_DISPLAYCHANGE to every window of the program that exists when its turn comes.
   void send_display_change();
   ui::Monitor* primary_monitor();
+  // The monitor's place in the table that holds the point, or else the nearest one; none without
+  // monitors.
+  std::optional<std::size_t> monitor_nearest(ui::Point screen) const;
+  // The DPI of the monitor nearest the frame's middle.
+  int dpi_of_frame(const ui::Rect& frame) const;
+  // A dpi_change for the window, in its turn among the messages.
+  void post_dpi_change(ui::WindowHandle window, int dpi, const ui::Rect& suggested_frame);
   bool advance_time();
 
   Journal journal_;
@@ -269,6 +296,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   std::optional<std::string> display_error_;
   std::vector<ui::Monitor> monitors_{{{0, 0, 1024, 768}, true}};
   bool monitor_queries_fail_ = false;
+  std::vector<int> monitor_dpis_;  // by the monitor's place in monitors_; 96 where none is set
   int cursor_count_ = 0;
   ui::Point cursor_{512, 384};
 
@@ -286,6 +314,7 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
 
   std::multimap<std::uint64_t, std::function<void()>> actions_;
   std::deque<Input> queue_;
+  std::deque<DpiChange> dpi_changes_;
   std::map<ui::Handle, TimerEntry> timers_;
   bool quit_ = false;
 

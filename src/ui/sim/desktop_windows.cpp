@@ -116,6 +116,11 @@ void Desktop::activate_window(ui::WindowHandle window) { activate(window); }
 // cursor; keys go to the window with the focus.
 void Desktop::deliver(const Input& input) {
   ui::WindowHandle target = input.window;
+  DpiChange dpi_change;
+  if (input.kind == Input::Kind::dpi_change) {
+    dpi_change = dpi_changes_.front();
+    dpi_changes_.pop_front();
+  }
   switch (input.kind) {
     case Input::Kind::move:
     case Input::Kind::down:
@@ -126,6 +131,7 @@ void Desktop::deliver(const Input& input) {
       target = focus_;
       break;
     case Input::Kind::close:
+    case Input::Kind::dpi_change:
       break;
     case Input::Kind::display_change:
       send_display_change();
@@ -156,6 +162,9 @@ void Desktop::deliver(const Input& input) {
       break;
     case Input::Kind::close:
       w->sink->close_request_event();
+      break;
+    case Input::Kind::dpi_change:
+      w->sink->dpi_change_event(dpi_change.dpi, dpi_change.suggested_frame);
       break;
     case Input::Kind::display_change:
       break;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ui/backend.h"
+#include "ui/win32/dpi.h"
 #include "ui/win32/win32_controls.h"
 #include "ui/win32/win32_registry.h"
 #include "ui/window_changes.h"
@@ -106,6 +107,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   int show_cursor(bool show) override;
   Point cursor_pos() override;
   std::optional<std::vector<Monitor>> monitors() override;
+  int monitor_dpi(Point screen) override;
   WindowHandle find_window(std::string_view class_name) override;
   bool show_window(WindowHandle window, int command) override;
   bool is_window_visible(WindowHandle window) override;
@@ -169,6 +171,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   HINSTANCE instance_;
   Win32Registry registry_;
   Fonts fonts_;
+  DpiFunctions dpi_;
   HWND timer_window_ = nullptr;
   std::map<HWND, std::unique_ptr<FormWindow>> forms_;  // the forms' windows
   std::map<UINT_PTR, TimerSink*> timers_;              // sinks not owned

@@ -64,7 +64,7 @@ Win32Backend::Win32Backend(HINSTANCE instance) : instance_(instance) {
   timer_class.lpszClassName = kTimerClass;
   RegisterClassExA(&timer_class);
   timer_window_ = CreateWindowExA(0, kTimerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, this);
-  controls_ = std::make_unique<Win32Controls>(instance, fonts_,
+  controls_ = std::make_unique<Win32Controls>(instance, fonts_, dpi_,
                                               [this](const std::function<void()>& handler) { guarded(handler); });
 }
 
@@ -226,6 +226,12 @@ LRESULT Win32Backend::form_message(HWND window, const FormWindow& form, UINT mes
     case WM_DISPLAYCHANGE:
       guarded([&] { sink.display_change_event(); });
       break;
+    case WM_DPICHANGED: {
+      const RECT& r = *reinterpret_cast<const RECT*>(lparam);
+      controls_->follow_dpi(window, HIWORD(wparam));
+      guarded([&] { sink.dpi_change_event(HIWORD(wparam), {r.left, r.top, r.right, r.bottom}); });
+      return 0;
+    }
     case WM_SETFOCUS: {
       const LRESULT result = DefWindowProcA(window, message, wparam, lparam);
       guarded([&] { sink.focus_in_event(); });

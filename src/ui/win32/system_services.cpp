@@ -99,6 +99,8 @@ std::optional<std::vector<Monitor>> Win32Backend::monitors() {
   return std::move(search.found);
 }
 
+int Win32Backend::monitor_dpi(Point screen) { return dpi_.monitor_dpi(screen); }
+
 WindowHandle Win32Backend::find_window(std::string_view class_name) {
   const std::string text(class_name);
   return handle(FindWindowA(text.c_str(), nullptr));

@@ -82,8 +82,8 @@ class CommonControls {
   HMODULE module_;
 };
 
-Win32Controls::Win32Controls(HINSTANCE instance, Fonts& fonts, Guard guard)
-    : instance_(instance), fonts_(fonts), guard_(std::move(guard)) {}
+Win32Controls::Win32Controls(HINSTANCE instance, Fonts& fonts, const DpiFunctions& dpi, Guard guard)
+    : instance_(instance), fonts_(fonts), dpi_(dpi), guard_(std::move(guard)) {}
 
 Win32Controls::~Win32Controls() {
   for (const auto& [handle, record] : children_) {
@@ -177,6 +177,27 @@ void Win32Controls::destroy_child(Handle child) {
 void Win32Controls::apply_bounds(const Child& child, const Rect& bounds) {
   const int height = child.kind == ChildKind::combo_box ? drop_down_window_height(bounds.height()) : bounds.height();
   SetWindowPos(child.window, nullptr, bounds.left, bounds.top, bounds.width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+  if (child.kind == ChildKind::combo_box) fit_closed_field(child.window, bounds.height());
+}
+
+// A drop-down list sizes its closed field from its font: with the dialog's font at 96 dpi that is
+// the height the design asks for, and nothing is changed. A font scaled to another DPI gives a
+// field a few pixels off the design scaled; the selection field's item height takes up the
+// difference (CB_SETITEMHEIGHT of item -1), so the field is as high as it was asked to be. The
+// field's borders may follow the item's height too, so the difference is measured again after
+// each step, a few steps at most.
+void Win32Controls::fit_closed_field(HWND combo, int height) {
+  constexpr int kSteps = 4;
+  for (int step = 0; step < kSteps; ++step) {
+    RECT closed{};
+    GetWindowRect(combo, &closed);
+    const int difference = height - static_cast<int>(closed.bottom - closed.top);
+    if (difference == 0) return;
+    const LRESULT item = SendMessageA(combo, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    if (item == CB_ERR || item + difference <= 0) return;
+    const LRESULT wanted = item + (difference > 0 ? (difference + 1) / 2 : (difference - 1) / 2);
+    SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+  }
 }
 
 void Win32Controls::set_child_bounds(Handle child, const Rect& bounds) {
@@ -270,8 +291,25 @@ HWND Win32Controls::tooltip_of(HWND parent) {
     const DWORD style = WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX;
     record.tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                      CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr, instance_, nullptr);
+    if (const int dpi = dpi_.window_dpi(parent); record.tooltip != nullptr && dpi != dpi_.system_dpi()) {
+      apply_tooltip_font(record.tooltip, dpi);
+    }
   }
   return record.tooltip;
+}
+
+void Win32Controls::follow_dpi(HWND parent, int dpi) {
+  const auto it = parents_.find(parent);
+  if (it != parents_.end() && it->second.tooltip != nullptr) apply_tooltip_font(it->second.tooltip, dpi);
+}
+
+void Win32Controls::apply_tooltip_font(HWND tooltip, int dpi) {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return;
+  const LOGFONTA& status = metrics.lfStatusFont;
+  const FontSpec font{status.lfFaceName, MulDiv(status.lfHeight, dpi, dpi_.system_dpi()), kWindowText};
+  SendMessageA(tooltip, WM_SETFONT, reinterpret_cast<WPARAM>(fonts_.get(font)), TRUE);
 }
 
 // The tool is the child window itself (TTF_IDISHWND); the tooltip watches the child's mouse

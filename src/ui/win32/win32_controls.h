@@ -19,6 +19,7 @@
 
 #include "ui/backend_controls.h"
 #include "ui/waiting_children.h"
+#include "ui/win32/dpi.h"
 
 namespace ui::win32 {
 
@@ -31,7 +32,7 @@ class Win32Controls final : public ControlServices {
   // system's frames, so the backend keeps it and throws it again after DispatchMessage.
   using Guard = std::function<void(const std::function<void()>& handler)>;
 
-  Win32Controls(HINSTANCE instance, Fonts& fonts, Guard guard);
+  Win32Controls(HINSTANCE instance, Fonts& fonts, const DpiFunctions& dpi, Guard guard);
   ~Win32Controls() override;
   Win32Controls(const Win32Controls&) = delete;
   Win32Controls& operator=(const Win32Controls&) = delete;
@@ -50,6 +51,11 @@ class Win32Controls final : public ControlServices {
   int selection(Handle combo) override;
   void set_tooltip(Handle child, std::string_view text) override;
   Size text_extent(std::string_view text, const FontSpec& font) override;
+
+  // The parent now stands at `dpi` (WM_DPICHANGED): its tooltip writes in the system's status font
+  // scaled to that DPI. A tooltip comes with that font at the system's DPI, and one made for a
+  // parent at another DPI is given the scaled font as it is made.
+  void follow_dpi(HWND parent, int dpi);
 
  private:
   struct Child {
@@ -83,12 +89,17 @@ class Win32Controls final : public ControlServices {
   void make_window(Handle handle, Child& child);
   void apply_font(HWND window, const FontSpec& font);
   void apply_bounds(const Child& child, const Rect& bounds);
+  // Makes a drop-down list's closed field `height` pixels high where its font makes it another.
+  static void fit_closed_field(HWND combo, int height);
   void apply_tab_stop(HWND window, bool tab_stop);
   void apply_tooltip(Child& child, std::string_view text);
+  // Sizes the tooltip's text for its parent's DPI (see follow_dpi).
+  void apply_tooltip_font(HWND tooltip, int dpi);
   CommonControls& common();
 
   HINSTANCE instance_;
   Fonts& fonts_;
+  const DpiFunctions& dpi_;
   Guard guard_;
   std::unique_ptr<CommonControls> common_;  // loaded with the first child window
   std::map<Handle, Child> children_;        // keyed by control id, so in creation order

@@ -76,8 +76,8 @@ void Win32Backend::set_style(WindowHandle window, const WindowStyle& style) {
 void Win32Backend::set_bounds(WindowHandle window, Point position, Size client) {
   HWND w = hwnd(window);
   RECT frame{0, 0, client.width, client.height};
-  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)), FALSE,
-                     static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)));
+  dpi_.adjust_window_rect(frame, static_cast<DWORD>(GetWindowLongPtrA(w, GWL_STYLE)),
+                          static_cast<DWORD>(GetWindowLongPtrA(w, GWL_EXSTYLE)), dpi_.window_dpi(w));
   const Rect target{position.x, position.y, position.x + frame.right - frame.left,
                     position.y + frame.bottom - frame.top};
   if (FormWindow* form = form_of(w); form != nullptr && !form->changes.move(target, hidden(w))) return;
