@@ -92,6 +92,10 @@ void RecordingWindowSink::focus_in_event() { calls.push_back("focus_in"); }
 
 void RecordingWindowSink::display_change_event() { calls.push_back("display_change"); }
 
+void RecordingWindowSink::dpi_change_event(int dpi, const ui::Rect& suggested) {
+  calls.push_back("dpi_change " + std::to_string(dpi) + " " + describe(suggested));
+}
+
 std::vector<std::string> RecordingWindowSink::calls_of(const std::string& kind) const {
   std::vector<std::string> found;
   std::copy_if(calls.begin(), calls.end(), std::back_inserter(found), [&](const std::string& call) {

@@ -40,6 +40,7 @@ class RecordingWindowSink : public ui::WindowSink {
   void deactivate_event(ui::WindowHandle activated) override;
   void focus_in_event() override;
   void display_change_event() override;
+  void dpi_change_event(int dpi, const ui::Rect& suggested) override;
 
   // The calls whose line starts with `kind` ("move", "deactivate"), in order.
   std::vector<std::string> calls_of(const std::string& kind) const;

@@ -38,6 +38,9 @@ struct MessageCase {
 
 void PrintTo(const MessageCase& c, std::ostream* out) { *out << c.name; }
 
+// The rectangle the system suggests with a DPI change: its message carries a pointer to it.
+const RECT kSuggestedAtNewDpi{120, 130, 420, 355};
+
 // Input that reaches a window as one message and must reach its sink as one call. Coordinates are
 // signed: a pointer left of or above the client area (a captured drag) gives negative ones.
 const MessageCase kInputMessages[] = {
@@ -81,6 +84,12 @@ const MessageCase kInputMessages[] = {
     {"double_click_is_no_second_press", WM_LBUTTONDBLCLK, MK_LBUTTON, coordinates(1, 2), {}, 0},
     {"close", WM_CLOSE, 0, 0, {"close_request"}, 0},
     {"display_change", WM_DISPLAYCHANGE, 24, coordinates(1024, 768), {"display_change"}, 0},
+    {"dpi_change",
+     WM_DPICHANGED,
+     MAKEWPARAM(144, 144),
+     reinterpret_cast<LPARAM>(&kSuggestedAtNewDpi),
+     {"dpi_change 144 (120, 130, 420, 355)"},
+     0},
     {"erase_background_is_left_to_the_paint", WM_ERASEBKGND, 0, 0, {}, 1},
 };
 
