@@ -354,8 +354,8 @@ class JournalReader {
     } else if (f == "RegCloseKey") {
       need(1);
       add(f, f + "(" + key(a[0], true) + ") = " + e.result, text);
-    } else if (f == "GetMessageA" || f == "PeekMessageA" || f == "PostQuitMessage" || f == "WM_HSCROLL" ||
-               f == "CBN_SELCHANGE") {
+    } else if (f == "GetMessageA" || f == "PeekMessageA" || f == "PostQuitMessage" || f == "GetDpiForMonitor" ||
+               f == "WM_HSCROLL" || f == "CBN_SELCHANGE") {
       add(f, text, text);
     } else {
       throw std::runtime_error("a journal entry of a function the comparison does not know: " + text);

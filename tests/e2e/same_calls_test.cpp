@@ -61,6 +61,10 @@ const std::vector<Allowance>& allowances() {
        "The simulated scroll bar and list write the notifications they send (WM_HSCROLL, CBN_SELCHANGE); "
        "they are messages, not calls of the program.",
        [](const OsCall& call) { return call.function == "WM_HSCROLL" || call.function == "CBN_SELCHANGE"; }},
+      {"the DPI of the dialog's monitor", Sides::simulated,
+       "The simulated desktop writes the question as one entry; the Win32 backend asks shcore's "
+       "GetDpiForMonitor, a library the trace does not follow. The layout it gives is compared call by call.",
+       [](const OsCall& call) { return call.function == "GetDpiForMonitor"; }},
       {"the timers' message-only window", Sides::wine,
        "The Win32 backend keeps its timers on a message-only window of class TZavirokTimers, made at its "
        "start and destroyed at its end; the simulated desktop runs timers without a window.",
