@@ -315,27 +315,11 @@ class RelayInclude {
 class LockedKey {
  public:
   LockedKey() {
-    if (!set_dacl(true)) throw std::runtime_error("cannot lock HKCU\\Zavirok");
+    if (!set_key_dacl(true)) throw std::runtime_error("cannot lock HKCU\\Zavirok");
   }
-  ~LockedKey() { set_dacl(false); }
+  ~LockedKey() { set_key_dacl(false); }
   LockedKey(const LockedKey&) = delete;
   LockedKey& operator=(const LockedKey&) = delete;
-
- private:
-  static bool set_dacl(bool empty) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-      return false;
-    SECURITY_DESCRIPTOR descriptor;
-    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
-    ACL acl;
-    InitializeAcl(&acl, sizeof acl, ACL_REVISION);
-    SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &acl : nullptr, FALSE);
-    const LONG result = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-  }
 };
 
 // The size of the image that a program file loads as (its optional header's SizeOfImage).

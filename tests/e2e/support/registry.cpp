@@ -59,6 +59,17 @@ void delete_setting(const std::string& name) {
   if (key.get() != nullptr) RegDeleteValueA(key.get(), name.c_str());
 }
 
+bool set_key_dacl(bool empty) {
+  Key key(WRITE_DAC, true);
+  if (key.get() == nullptr) return false;
+  SECURITY_DESCRIPTOR descriptor;
+  InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+  ACL acl;
+  InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+  SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &acl : nullptr, FALSE);
+  return RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+}
+
 namespace {
 
 void store_setting(const std::string& name, const std::optional<std::string>& text) {
