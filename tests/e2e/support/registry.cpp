@@ -59,6 +59,17 @@ void delete_setting(const std::string& name) {
   if (key.get() != nullptr) RegDeleteValueA(key.get(), name.c_str());
 }
 
+void store_setting(const std::string& name, const std::optional<std::string>& text) {
+  if (text)
+    write_setting(name, *text);
+  else
+    delete_setting(name);
+}
+
+void forget_dialog_settings() {
+  for (const char* name : {"Zavirok_x", "Zavirok_y", "Zavirok_speed", "Zavirok_tip"}) delete_setting(name);
+}
+
 bool set_key_dacl(bool empty) {
   Key key(WRITE_DAC, true);
   if (key.get() == nullptr) return false;
@@ -69,17 +80,6 @@ bool set_key_dacl(bool empty) {
   SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &acl : nullptr, FALSE);
   return RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
 }
-
-namespace {
-
-void store_setting(const std::string& name, const std::optional<std::string>& text) {
-  if (text)
-    write_setting(name, *text);
-  else
-    delete_setting(name);
-}
-
-}  // namespace
 
 ScopedSetting::ScopedSetting(const std::string& name, const std::optional<std::string>& text)
     : name_(name), before_(read_setting(name)) {
