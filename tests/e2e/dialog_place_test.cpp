@@ -77,36 +77,14 @@ const PlaceCase kCases[] = {
     {"left_absent_top_refused", absent(), text("0"), at(kTakenForNoNumber), at(kDesignedTop)},
 };
 
-void store(const char* name, const std::optional<std::string>& value) {
-  if (value) {
-    write_setting(name, *value);
-  } else {
-    delete_setting(name);
-  }
-}
-
-void forget_settings() {
-  for (const char* name : {"Zavirok_x", "Zavirok_y", "Zavirok_speed", "Zavirok_tip"}) delete_setting(name);
-}
-
-class DialogPlace : public DesktopTest, public ::testing::WithParamInterface<PlaceCase> {
- protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    forget_settings();
-  }
-  void TearDown() override {
-    forget_settings();
-    DesktopTest::TearDown();
-  }
-};
+class DialogPlace : public DialogSettingsTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(DialogPlace, c_opens_the_dialog_at_the_accepted_edges_and_writes_them_back) {
   const PlaceCase& place = GetParam();
   const int width = GetSystemMetrics(SM_CXSCREEN);
   const int height = GetSystemMetrics(SM_CYSCREEN);
-  store("Zavirok_x", place.x.for_extent(width));
-  store("Zavirok_y", place.y.for_extent(height));
+  store_setting("Zavirok_x", place.x.for_extent(width));
+  store_setting("Zavirok_y", place.y.for_extent(height));
   const int left = place.left.for_extent(width);
   const int top = place.top.for_extent(height);
 

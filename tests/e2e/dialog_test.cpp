@@ -91,21 +91,7 @@ void click_on(HWND window, const RECT& area) {
   click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
 }
 
-void forget_settings() {
-  for (const char* name : {"Zavirok_x", "Zavirok_y", "Zavirok_speed", "Zavirok_tip"}) delete_setting(name);
-}
-
-class Dialog : public DesktopTest {
- protected:
-  void SetUp() override {
-    DesktopTest::SetUp();
-    forget_settings();
-  }
-  void TearDown() override {
-    forget_settings();
-    DesktopTest::TearDown();
-  }
-};
+using Dialog = DialogSettingsTest;
 
 TEST_F(Dialog, c_and_no_argument_open_where_the_registry_says_with_the_stored_speed_and_style) {
   for (const char* arguments : {"/c", ""}) {
@@ -243,7 +229,7 @@ TEST_F(Dialog, clicking_ok_stores_speed_and_style_and_ends_with_status_0) {
   };
   for (const Case& c : {Case{0, "55"}, Case{VK_END, "100"}}) {
     SCOPED_TRACE(c.speed);
-    forget_settings();
+    forget_dialog_settings();
     RunningSaver dialog("/c");
     ASSERT_NE(dialog.form, nullptr);
     ASSERT_TRUE(dialog.in_foreground);
@@ -283,7 +269,7 @@ TEST_F(Dialog, close_and_alt_f4_store_neither_speed_nor_style) {
   for (const Closing closing :
        {Closing::by_close_button, Closing::alt_f4_on_the_scroll_bar, Closing::alt_f4_on_the_selector}) {
     SCOPED_TRACE(static_cast<int>(closing));
-    forget_settings();
+    forget_dialog_settings();
     RunningSaver dialog("/c");
     ASSERT_NE(dialog.form, nullptr);
     ASSERT_TRUE(dialog.in_foreground);

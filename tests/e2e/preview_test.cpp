@@ -10,6 +10,7 @@
 #include "desktop_test.h"
 #include "registry.h"
 #include "saver_process.h"
+#include "unix_shell.h"
 
 #include <windows.h>
 
@@ -61,13 +62,6 @@ class TraceFile {
   std::string unix_path_;
 };
 
-// The text in single quotes for the Unix shell.
-std::string shell_quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char character : text) quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
-  return quoted + "'";
-}
-
 // The host program, its window and the saver it started. The host ends when its window goes.
 class PreviewHost {
  public:
@@ -85,16 +79,7 @@ class PreviewHost {
     const std::string script = "WINEDEBUG=" + shell_quoted(debug_channels) + " exec wine " +
                                shell_quoted(ZAVIROK_PREVIEW_HOST_PATH) + " " + shell_quoted(saver_switch) + " " +
                                shell_quoted(saver_path()) + " 2>" + shell_quoted(trace.unix_path());
-    if (script.find('"') != std::string::npos) throw std::runtime_error("a double quote in the shell script");
-    std::string command_line = "Z:\\bin\\sh -c \"" + script + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION information{};
-    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &information))
-      throw std::runtime_error("cannot start the Unix shell: error " + std::to_string(GetLastError()));
-    for (HANDLE handle : {information.hThread, information.hProcess})
-      if (handle != nullptr) CloseHandle(handle);
+    start_unix_shell(script);
     find_window_and_saver();
   }
 

@@ -11,6 +11,7 @@
 #include "desktop_test.h"
 #include "registry.h"
 #include "saver_process.h"
+#include "unix_shell.h"
 
 #include "saver/main.h"
 #include "ui/sim/desktop.h"
@@ -272,12 +273,6 @@ SessionRun run_simulated(const Session& session) {
 
 // --- The real program under Wine ----------------------------------------------------------------
 
-std::string shell_quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char character : text) quoted += character == '\'' ? std::string("'\\''") : std::string(1, character);
-  return quoted + "'";
-}
-
 std::string read_file(const std::string& windows_file) {
   std::ifstream file(windows_file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -324,27 +319,11 @@ class RelayInclude {
 class LockedKey {
  public:
   LockedKey() {
-    if (!set_dacl(true)) throw std::runtime_error("cannot lock HKCU\\Zavirok");
+    if (!set_key_dacl(true)) throw std::runtime_error("cannot lock HKCU\\Zavirok");
   }
-  ~LockedKey() { set_dacl(false); }
+  ~LockedKey() { set_key_dacl(false); }
   LockedKey(const LockedKey&) = delete;
   LockedKey& operator=(const LockedKey&) = delete;
-
- private:
-  static bool set_dacl(bool empty) {
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Zavirok", 0, nullptr, 0, WRITE_DAC, nullptr, &key, nullptr) !=
-        ERROR_SUCCESS)
-      return false;
-    SECURITY_DESCRIPTOR descriptor;
-    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
-    ACL acl;
-    InitializeAcl(&acl, sizeof acl, ACL_REVISION);
-    SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &acl : nullptr, FALSE);
-    const LONG result = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor);
-    RegCloseKey(key);
-    return result == ERROR_SUCCESS;
-  }
 };
 
 // The size of the image that a program file loads as (its optional header's SizeOfImage).
@@ -378,16 +357,7 @@ class TracedSaver {
       command += shell_quoted(saver_path()) + " " + arguments;
     }
     command += " 2>" + shell_quoted(trace_path_);
-    if (command.find('"') != std::string::npos) throw std::runtime_error("a double quote in the shell command");
-    std::string command_line = "Z:\\bin\\sh -c \"" + command + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION information{};
-    if (!CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &information))
-      throw std::runtime_error("cannot start the Unix shell: error " + std::to_string(GetLastError()));
-    for (HANDLE handle : {information.hThread, information.hProcess})
-      if (handle != nullptr) CloseHandle(handle);
+    start_unix_shell(command);
     // Wine hands back no handle to the Windows process the shell's wine starts: it is found by name.
     std::vector<DWORD> savers;
     if (!wait_until([&] { return !(savers = running_savers()).empty(); }, 10s))

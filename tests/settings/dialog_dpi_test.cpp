@@ -7,6 +7,7 @@
 #include <string>
 
 #include "saver/main_form.h"
+#include "support/config_run.h"
 #include "ui/application.h"
 #include "ui/sim/desktop.h"
 #include "ui/sim/font.h"
@@ -46,26 +47,9 @@ const Layout& layout_at(int dpi) {
   throw std::logic_error("no layout at " + std::to_string(dpi) + " dpi");
 }
 
-class Dialog {
+// The program in config mode, with its layout checked against the expected one.
+class Dialog : public testing_support::ConfigRun {
  public:
-  sim::Desktop desktop;
-  std::optional<ui::Application> application;
-  saver::MainForm* form = nullptr;  // owned by the application
-
-  void start() {
-    desktop.set_command_line("C:\\WINDOWS\\system32\\Zavirok.scr /c");
-    application.emplace(desktop);
-    form = &application->create_form<saver::MainForm>();
-  }
-  void loop() { application->run(); }
-  int finish() {
-    application->destroy_forms();
-    form = nullptr;
-    return application->exit_status();
-  }
-
-  const sim::Window& window() const { return *desktop.window(form->handle()); }
-
   // Every size and place of the layout, as the simulated desktop holds them.
   void expect_layout(const Layout& expected) {
     const settings::SettingsDialog& dialog = form->dialog();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "saver/main_form.h"
+#include "support/config_run.h"
 #include "ui/application.h"
 #include "ui/sim/desktop.h"
 #include "ui/sim/sim_registry.h"
@@ -18,29 +19,10 @@ constexpr const char* kKey = "HKEY_CURRENT_USER\\Zavirok";
 
 std::optional<sim::StoredValue> sz(const char* text) { return sim::StoredValue{ui::kRegSz, sim::sz_bytes(text)}; }
 
-// The program in config mode, run the way the main routine runs it, with the form at hand between
-// its creation, its message loop and its destruction.
-class Dialog {
+// The program in config mode, with what the tests of the dialog read and do.
+class Dialog : public testing_support::ConfigRun {
  public:
-  sim::Desktop desktop;
   sim::SimRegistry& registry = desktop.sim_registry();
-  std::optional<ui::Application> application;
-  saver::MainForm* form = nullptr;  // owned by the application
-
-  // Creates the form, so that FormCreate runs the start-up sequence.
-  void start(const std::string& arguments = "/c") {
-    desktop.set_command_line("C:\\WINDOWS\\system32\\Zavirok.scr" + (arguments.empty() ? "" : " " + arguments));
-    application.emplace(desktop);
-    form = &application->create_form<saver::MainForm>();
-  }
-  // Shows the dialog and runs the message loop until a close request ends it.
-  void loop() { application->run(); }
-  // Destroys the form (its shutdown sequence runs) and gives the exit status.
-  int finish() {
-    application->destroy_forms();
-    form = nullptr;
-    return application->exit_status();
-  }
 
   sim::SimControls& controls() { return desktop.controls(); }
   ui::Handle bar() const { return form->dialog().speed_bar().handle(); }
@@ -51,7 +33,7 @@ class Dialog {
 
   // A point of the form's client area on the screen.
   ui::Point screen(int x, int y) const {
-    const ui::Point origin = desktop.window(form->handle())->client_origin;
+    const ui::Point origin = window().client_origin;
     return {origin.x + x, origin.y + y};
   }
   // Real clicks on the two buttons, or a key, at a virtual time.

@@ -138,6 +138,14 @@ ui::WindowHandle BackendTest::create(const ui::WindowStyle& style, RecordingWind
   return window;
 }
 
+ui::WindowHandle BackendTest::create_shown(const ui::WindowStyle& style, RecordingWindowSink& sink, ui::Size client) {
+  const ui::WindowHandle window = create(style, sink);
+  windows().set_bounds(window, {100, 100}, client);
+  windows().show(window, ui::WindowState::normal);
+  pump();
+  return window;
+}
+
 void BackendTest::TearDown() {
   // A window of the program goes before the backend that handles its messages.
   for (const ui::WindowHandle window : created_) {

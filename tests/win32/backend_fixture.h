@@ -91,6 +91,9 @@ class BackendTest : public ::testing::Test {
 
   // A window of the program, created through the boundary with a sink of its own.
   ui::WindowHandle create(const ui::WindowStyle& style, RecordingWindowSink& sink);
+  // A window of the program with its client area of `client` at (100, 100) of the screen, shown
+  // as a normal window, with what its showing sent dispatched.
+  ui::WindowHandle create_shown(const ui::WindowStyle& style, RecordingWindowSink& sink, ui::Size client);
   // Lets the backend dispatch this thread's messages until the condition holds, waking on each
   // message that arrives; false when the time ran out first.
   bool pump_until(const std::function<bool()>& condition, Milliseconds timeout = Milliseconds(5000));

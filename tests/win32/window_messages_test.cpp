@@ -98,10 +98,7 @@ class WindowMessage : public BackendTest, public ::testing::WithParamInterface<M
 TEST_P(WindowMessage, reaches_the_sink_as_one_call) {
   const MessageCase& c = GetParam();
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 150});
-  windows().show(window, ui::WindowState::normal);
-  pump();
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 150});
   sink.clear();
 
   const LRESULT result = SendMessageA(hwnd(window), c.message, c.wparam, c.lparam);
@@ -200,9 +197,7 @@ TEST_F(BackendTest, showing_a_second_window_deactivates_the_first_naming_the_sec
 
 TEST_F(BackendTest, activating_another_programs_window_deactivates_naming_no_window) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   ASSERT_TRUE(pump_until([&] { return GetForegroundWindow() == hwnd(window); }));
   sink.clear();
 
@@ -215,9 +210,7 @@ TEST_F(BackendTest, activating_another_programs_window_deactivates_naming_no_win
 
 TEST_F(BackendTest, a_window_the_system_gives_the_focus_to_hears_of_it_each_time) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   ASSERT_TRUE(pump_until([&] { return !sink.calls_of("focus_in").empty(); }));
   EXPECT_EQ(sink.calls_of("focus_in").size(), 1u);
   EXPECT_EQ(GetFocus(), hwnd(window));
@@ -308,10 +301,7 @@ TEST_F(BackendTest, a_change_of_the_display_reaches_every_window_of_the_program_
 
 TEST_F(BackendTest, alt_f4_reaches_the_sink_as_a_key_and_then_as_a_close_request) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
-  pump();
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   sink.clear();
 
   // Alt held: bit 29 of the key data.
@@ -338,10 +328,7 @@ TEST_F(BackendTest, the_system_menus_close_command_is_a_close_request) {
 
 TEST_F(BackendTest, a_moved_window_tells_its_sink_its_frame_on_the_screen) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
-  pump();
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   sink.clear();
 
   SetWindowPos(hwnd(window), nullptr, 150, 120, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -352,10 +339,7 @@ TEST_F(BackendTest, a_moved_window_tells_its_sink_its_frame_on_the_screen) {
 
 TEST_F(BackendTest, a_minimized_window_tells_its_sink_the_frame_it_returns_to) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
-  pump();
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   RECT normal{};
   GetWindowRect(hwnd(window), &normal);
   sink.clear();
@@ -393,10 +377,7 @@ TEST_F(BackendTest, a_window_that_loses_the_mouse_capture_hears_of_it) {
 
 TEST_F(BackendTest, a_window_that_releases_the_mouse_capture_has_it_no_more_and_hears_of_it) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
-  pump();
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   windows().set_capture(window);
   ASSERT_EQ(GetCapture(), hwnd(window));
   sink.clear();
@@ -412,10 +393,7 @@ TEST_F(BackendTest, a_window_that_releases_the_mouse_capture_has_it_no_more_and_
 
 TEST_F(BackendTest, an_invalid_part_is_painted_once_with_that_part_and_is_then_valid) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
-  pump();
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   sink.clear();
 
   windows().invalidate(window, {10, 20, 30, 45});
@@ -430,10 +408,7 @@ TEST_F(BackendTest, an_invalid_part_is_painted_once_with_that_part_and_is_then_v
 
 TEST_F(BackendTest, a_paint_draws_on_the_window_through_the_surface_it_is_given) {
   RecordingWindowSink sink;
-  const ui::WindowHandle window = create(framed_style(), sink);
-  windows().set_bounds(window, {100, 100}, {200, 100});
-  windows().show(window, ui::WindowState::normal);
-  pump();
+  const ui::WindowHandle window = create_shown(framed_style(), sink, {200, 100});
   ui::Size painted_size;
   sink.on_paint = [&](ui::Surface& surface) {
     painted_size = surface.size();

@@ -1,5 +1,6 @@
 #include "desktop_test.h"
 
+#include "registry.h"
 #include "saver_process.h"
 
 #include <windows.h>
@@ -38,6 +39,16 @@ void DesktopTest::TearDown() {
   restore_display_mode();
   move_mouse_to(0, 0);
   pump_messages_for(Milliseconds(50));
+}
+
+void DialogSettingsTest::SetUp() {
+  DesktopTest::SetUp();
+  forget_dialog_settings();
+}
+
+void DialogSettingsTest::TearDown() {
+  forget_dialog_settings();
+  DesktopTest::TearDown();
 }
 
 }  // namespace zavirok::e2e

@@ -20,4 +20,11 @@ class DesktopTest : public ::testing::Test {
   DisplayMode mode_at_start_;
 };
 
+// A desktop test that starts and ends with none of the configuration dialog's settings stored.
+class DialogSettingsTest : public DesktopTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 }  // namespace zavirok::e2e

@@ -59,8 +59,6 @@ void delete_setting(const std::string& name) {
   if (key.get() != nullptr) RegDeleteValueA(key.get(), name.c_str());
 }
 
-namespace {
-
 void store_setting(const std::string& name, const std::optional<std::string>& text) {
   if (text)
     write_setting(name, *text);
@@ -68,7 +66,20 @@ void store_setting(const std::string& name, const std::optional<std::string>& te
     delete_setting(name);
 }
 
-}  // namespace
+void forget_dialog_settings() {
+  for (const char* name : {"Zavirok_x", "Zavirok_y", "Zavirok_speed", "Zavirok_tip"}) delete_setting(name);
+}
+
+bool set_key_dacl(bool empty) {
+  Key key(WRITE_DAC, true);
+  if (key.get() == nullptr) return false;
+  SECURITY_DESCRIPTOR descriptor;
+  InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+  ACL acl;
+  InitializeAcl(&acl, sizeof acl, ACL_REVISION);
+  SetSecurityDescriptorDacl(&descriptor, TRUE, empty ? &acl : nullptr, FALSE);
+  return RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, &descriptor) == ERROR_SUCCESS;
+}
 
 ScopedSetting::ScopedSetting(const std::string& name, const std::optional<std::string>& text)
     : name_(name), before_(read_setting(name)) {

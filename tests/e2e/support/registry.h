@@ -10,6 +10,14 @@ namespace zavirok::e2e {
 std::optional<std::string> read_setting(const std::string& name);
 void write_setting(const std::string& name, const std::string& text);
 void delete_setting(const std::string& name);  // a missing value is no error
+// Writes the text, or deletes the value when there is none.
+void store_setting(const std::string& name, const std::optional<std::string>& text);
+// Deletes what the configuration dialog stores: its place, the speed and the style.
+void forget_dialog_settings();
+
+// Gives the key a DACL: an empty one refuses everyone, a null one lets everyone in. False when
+// the key cannot be opened for it or the DACL cannot be set.
+bool set_key_dacl(bool empty);
 
 // A setting as a test wants it (the text, or missing), put back as it was when the test ends.
 class ScopedSetting {
