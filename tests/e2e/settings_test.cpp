@@ -64,13 +64,18 @@ std::string window_text(HWND window) {
   return text;
 }
 
-// A message box of the program, looked for every 10 ms and then given 200 ms to lay out its
-// controls; nullptr when none came in time.
+// A message box of the program once it shows, looked for every 10 ms; nullptr when none showed in
+// time. The system makes a box's controls and lays them out before it shows the box, which it
+// creates hidden, so a visible box has its text and buttons.
 HWND wait_for_message_box(Milliseconds timeout) {
   HWND box = nullptr;
-  if (!wait_until([&] { return (box = FindWindowA("#32770", "Zavirok")) != nullptr; }, timeout)) return nullptr;
-  pump_messages_for(200ms);
-  return box;
+  const bool shown = wait_until(
+      [&] {
+        box = FindWindowA("#32770", "Zavirok");
+        return box != nullptr && IsWindowVisible(box);
+      },
+      timeout);
+  return shown ? box : nullptr;
 }
 
 void click_ok(HWND box) { PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
