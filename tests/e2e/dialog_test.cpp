@@ -261,9 +261,9 @@ void press_alt_f4() {
   SendInput(4, keys, sizeof(INPUT));
 }
 
-// Home moves the focused scroll bar; Enter and Escape find no default or cancel button. Then the
-// dialog is closed by its Close button, or by Alt+F4 while the scroll bar or (after Tab) the style
-// selector has the focus.
+// Home moves the focused scroll bar; Enter and Escape find no default or cancel button (End, pressed
+// after them, moves the bar again once they have been handled). Then the dialog is closed by its
+// Close button, or by Alt+F4 while the scroll bar or (after Tab) the style selector has the focus.
 TEST_F(Dialog, close_and_alt_f4_store_neither_speed_nor_style) {
   enum class Closing { by_close_button, alt_f4_on_the_scroll_bar, alt_f4_on_the_selector };
   for (const Closing closing :
@@ -273,13 +273,19 @@ TEST_F(Dialog, close_and_alt_f4_store_neither_speed_nor_style) {
     RunningSaver dialog("/c");
     ASSERT_NE(dialog.form, nullptr);
     ASSERT_TRUE(dialog.in_foreground);
+    HWND bar = child_of_class(dialog.form, "ScrollBar");
+    ASSERT_NE(bar, nullptr);
+    const auto position = [bar] { return SendMessageA(bar, SBM_GETPOS, 0, 0); };
     press_key(VK_HOME);
+    EXPECT_TRUE(wait_until([&] { return position() == 1; }, 3s)) << "Home did not reach the scroll bar";
+    // The dialog handles its input in order: once End has moved the bar, Enter and Escape before it
+    // have been handled.
     press_key(VK_RETURN);
     press_key(VK_ESCAPE);
-    pump_messages_for(300ms);
+    press_key(VK_END);
+    EXPECT_TRUE(wait_until([&] { return position() != 1 || !dialog.process.running(); }, 3s))
+        << "End did not reach the scroll bar";
     EXPECT_TRUE(dialog.process.running()) << "Enter or Escape closed the dialog";
-    HWND bar = child_of_class(dialog.form, "ScrollBar");
-    EXPECT_EQ(SendMessageA(bar, SBM_GETPOS, 0, 0), 1) << "Home did not reach the scroll bar";
     if (closing == Closing::by_close_button) {
       click_on(dialog.form, close_button);
     } else {

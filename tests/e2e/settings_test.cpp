@@ -1,6 +1,8 @@
 // Zavirok.scr and its settings in HKEY_CURRENT_USER\Zavirok: what stored values change, what the
 // program writes back (the dialog's position, only after the dialog ran), and what it shows when the
 // registry refuses it.
+#include "flag_frames.h"
+
 #include "desktop_test.h"
 #include "registry.h"
 #include "saver_process.h"
@@ -47,13 +49,18 @@ std::string window_text(HWND window) {
   return text;
 }
 
-// A message box of the program, looked for every 10 ms and then given 200 ms to lay out its
-// controls; nullptr when none came in time.
+// A message box of the program once it shows, looked for every 10 ms; nullptr when none showed in
+// time. The system makes a box's controls and lays them out before it shows the box, which it
+// creates hidden, so a visible box has its text and buttons.
 HWND wait_for_message_box(Milliseconds timeout) {
   HWND box = nullptr;
-  if (!wait_until([&] { return (box = FindWindowA("#32770", "Zavirok")) != nullptr; }, timeout)) return nullptr;
-  pump_messages_for(200ms);
-  return box;
+  const bool shown = wait_until(
+      [&] {
+        box = FindWindowA("#32770", "Zavirok");
+        return box != nullptr && IsWindowVisible(box);
+      },
+      timeout);
+  return shown ? box : nullptr;
 }
 
 void click_ok(HWND box) { PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); }
@@ -111,6 +118,14 @@ int green_pixels_in_frame() {
       if (g > r + 64 && g > b + 64) ++green;
     }
   return green;
+}
+
+// Whether the frame area shows, byte for byte, a frame of the style within 10 s. The area is grabbed
+// about every 25 ms (10 ms pause and the grab itself); a grab that falls while the saver copies a
+// frame can show parts of two, so the grabs go on until one matches.
+bool shows_a_frame_of(render::FlagStyle style) {
+  const std::vector<flag_frames::Frame> frames = flag_frames::rendered_frames(style, flag_frames::Kind::full_screen);
+  return wait_until([&] { return flag_frames::matching_frame(frames, capture_screen(kFrameArea).bytes) != 0; }, 10s);
 }
 
 // /s as a user ends it: the saver shows, takes the foreground, and Escape ends it with status 0.
@@ -179,7 +194,8 @@ TEST_F(Settings, stored_red_green_style_draws_green_and_the_default_does_not) {
       delete_setting("Zavirok_tip");
     SaverProcess saver("/s");
     ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
-    pump_messages_for(1000ms);
+    EXPECT_TRUE(shows_a_frame_of(red_green ? render::FlagStyle::red_green : render::FlagStyle::white_red_white))
+        << "no frame of the style showed within 10 s";
     const int green = green_pixels_in_frame();
     if (red_green)
       EXPECT_GT(green, 1000);
@@ -268,7 +284,7 @@ TEST_F(Settings, locked_key_gives_the_saver_its_defaults_and_the_desktop_back_wi
   SaverProcess saver("/s");
   ASSERT_NE(saver.wait_for_visible_window(10s), nullptr);
   EXPECT_TRUE(wait_until([&] { return !taskbar.visible(); }, 3s));
-  pump_messages_for(1000ms);
+  EXPECT_TRUE(shows_a_frame_of(render::FlagStyle::white_red_white)) << "no frame of the default style within 10 s";
   EXPECT_EQ(green_pixels_in_frame(), 0) << "the stored Red-Green was read through the locked key";
   ASSERT_TRUE(wait_until([&] { return GetForegroundWindow() != nullptr; }, 3s));
   press_key(VK_ESCAPE);
