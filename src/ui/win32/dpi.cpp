@@ -15,9 +15,8 @@ Function function_of(HMODULE module, const char* name) {
 
 }  // namespace
 
-DpiFunctions::DpiFunctions() : shcore_(LoadLibraryA("shcore.dll")) {
+DpiFunctions::DpiFunctions() {
   HMODULE user32 = GetModuleHandleA("user32.dll");
-  get_dpi_for_monitor_ = function_of<GetDpiForMonitorFunction>(shcore_, "GetDpiForMonitor");
   get_dpi_for_window_ = function_of<GetDpiForWindowFunction>(user32, "GetDpiForWindow");
   adjust_window_rect_ex_for_dpi_ = function_of<AdjustWindowRectExForDpiFunction>(user32, "AdjustWindowRectExForDpi");
 }
@@ -34,7 +33,12 @@ int DpiFunctions::system_dpi() const {
   return dpi > 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
-int DpiFunctions::monitor_dpi(Point screen) const {
+int DpiFunctions::monitor_dpi(Point screen) {
+  if (!shcore_looked_up_) {
+    shcore_looked_up_ = true;
+    shcore_ = LoadLibraryA("shcore.dll");
+    get_dpi_for_monitor_ = function_of<GetDpiForMonitorFunction>(shcore_, "GetDpiForMonitor");
+  }
   if (get_dpi_for_monitor_ != nullptr) {
     HMONITOR monitor = MonitorFromPoint(POINT{screen.x, screen.y}, MONITOR_DEFAULTTONEAREST);
     UINT x = 0;
