@@ -16,6 +16,9 @@
 //
 //   ratio <rasteriser>/<style> <median> (<min>-<max>) against <floor>; <time> us a frame, ...
 //
+// The full-screen frame writes its dots with 32-byte stores where the processor has AVX; the
+// figures named .../16-byte are the same frames with the 16-byte stores of those without.
+//
 // The saver draws a frame every 55 ms and between two frames the blit, the window system and an
 // idle processor leave its caches cold. So each full-screen figure has a cold line too: the same
 // frames and the same clear, each alone after a buffer larger than the last-level cache has been
@@ -70,11 +73,11 @@ const render::FrameBlock& block_of(Mode mode) {
   return mode == Mode::preview ? render::kPreviewBlock : render::kFullScreenBlock;
 }
 
-void rasterise(Scene& scene, FlagStyle style, Mode mode) {
+void rasterise(Scene& scene, FlagStyle style, Mode mode, render::WideStores stores) {
   if (mode == Mode::preview) {
     render::rasterise_preview_frame(scene.frame, scene.state, style);
   } else {
-    render::rasterise_frame(scene.frame, scene.state, style);
+    render::rasterise_frame(scene.frame, scene.state, style, stores);
   }
 }
 
@@ -162,6 +165,9 @@ struct Figure {
   FlagStyle style;
   Mode mode;
   double limit;
+  // The full-screen frame as the processor running it draws it, or with the 16-byte stores of
+  // processors without AVX.
+  render::WideStores stores = render::WideStores::detect;
 };
 
 // Measures one figure and prints its line; false when the rasteriser's frames are not the list
@@ -188,7 +194,7 @@ bool measure(const Figure& figure, int rounds) {
     for (int turn = 0; turn < 3; ++turn) {
       switch ((round + turn) % 3) {
         case 0:
-          time = microseconds_per_frame([&] { rasterise(rasterised, figure.style, figure.mode); });
+          time = microseconds_per_frame([&] { rasterise(rasterised, figure.style, figure.mode, figure.stores); });
           break;
         case 1:
           list_time = microseconds_per_frame(next_listed_frame);
@@ -256,7 +262,7 @@ void measure_cold(const Figure& figure, int rounds, CacheEvictor& evictor) {
     double time = 0, clear_time = 0;
     for (int k = 0; k < render::kWaveLength; ++k) {
       const auto frame = [&] {
-        time += microseconds_cold(evictor, [&] { rasterise(rasterised, figure.style, figure.mode); });
+        time += microseconds_cold(evictor, [&] { rasterise(rasterised, figure.style, figure.mode, figure.stores); });
       };
       const auto clear = [&] {
         clear_time += microseconds_cold(evictor, [&] {
@@ -312,6 +318,10 @@ int main(int argc, char** argv) {
   const Figure figures[] = {
       {"rasterise_frame/red_green", FlagStyle::red_green, Mode::full_screen, kFullScreenLimit},
       {"rasterise_frame/white_red_white", FlagStyle::white_red_white, Mode::full_screen, kFullScreenLimit},
+      {"rasterise_frame/red_green/16-byte", FlagStyle::red_green, Mode::full_screen, kFullScreenLimit,
+       render::WideStores::sse2},
+      {"rasterise_frame/white_red_white/16-byte", FlagStyle::white_red_white, Mode::full_screen, kFullScreenLimit,
+       render::WideStores::sse2},
       {"rasterise_preview_frame/red_green", FlagStyle::red_green, Mode::preview, kPreviewLimit},
       {"rasterise_preview_frame/white_red_white", FlagStyle::white_red_white, Mode::preview, kPreviewLimit},
   };

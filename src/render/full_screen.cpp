@@ -127,8 +127,8 @@ void draw_full_screen(const FrameBytes& bytes, const FullScreenDotLayout& layout
 // to its right: its x moves by the step between two neighbouring wave_x entries. So 32 bytes
 // written from each new dot, its two pixels and then black, draw it and erase that old dot in one
 // store, and the stores of a frame are halved. Only the old dots of column 0 are left, and those of
-// the last column, which is drawn as on black: 32 bytes from a dot of column 85 would run out of
-// the block, which ends 12 bytes after its old neighbour.
+// the last column, which is drawn as on black: 32 bytes from a dot of column 85 would run past the
+// block, which may end where the old dot of the last column does.
 //
 // The black the 32 bytes write may fall on new dots of the columns to the right (dots of a
 // pixel row are at least 5 pixels apart, and a column's dots share its pixel rows only with its

@@ -19,7 +19,8 @@ void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style);
 
 // How a frame one step on from the last writes each of its dots' pixel rows and the black after
 // them: in one 32-byte store on processors with AVX, else in two of 16 bytes. The frames are the
-// same byte for byte; `detect` asks the processor, the others are for the tests of each.
+// same byte for byte; `detect` asks the processor, the others are for the tests and benchmarks of
+// each (`avx` only where the processor has it).
 enum class WideStores : std::uint8_t { detect, sse2, avx };
 void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style, WideStores stores);
 
