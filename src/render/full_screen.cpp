@@ -255,10 +255,23 @@ inline void erase_column(const FrameBytes& bytes, const FullScreenDotLayout& fro
   for (const std::ptrdiff_t row_offset : from.row_offsets) store_dot<store_bytes>(bytes, column_offset + row_offset, 0);
 }
 
+// The lines of the first columns, which no column before them asks for.
+inline void prefetch_first_columns(const FrameBytes& bytes, const FullScreenDotLayout& layout) {
+  for (int column = 0; column < kPrefetchColumns; ++column) {
+    const std::uint8_t* const column_first =
+        bytes.first + layout.column_offsets[static_cast<std::size_t>(column)] + (kTravellingBytes - 1);
+    for (const std::ptrdiff_t row_offset : layout.row_offsets) {
+      prefetch_for_writing(column_first + row_offset);
+      prefetch_for_writing(column_first + row_offset + bytes.stride);
+    }
+  }
+}
+
 // The new frame over the last, one step back, whose dots lie at `from`.
 template <FlagStyle style, class Stores>
 void travel(const FrameBytes& bytes, const FullScreenDotLayout& layout, const FullScreenDotLayout& from) {
   constexpr int kLast = kFlagColumns - 1;
+  prefetch_first_columns(bytes, layout);
   erase_column<8>(bytes, from, 0);
   for (int column = 0; column <= kLastTravellingColumn; ++column) travel_column<style, Stores>(bytes, layout, column);
   Stores::done();
