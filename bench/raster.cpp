@@ -16,10 +16,20 @@
 //
 //   ratio <rasteriser>/<style> <median> (<min>-<max>) against <floor>; <time> us a frame, ...
 //
+// The full-screen frame writes its dots with 32-byte stores where the processor has AVX; the
+// figures named .../16-byte are the same frames with the 16-byte stores of those without.
+//
+// The saver draws a frame every 55 ms and between two frames the blit, the window system and an
+// idle processor leave its caches cold. So each full-screen figure has a cold line too: the same
+// frames and the same clear, each alone after a buffer larger than the last-level cache has been
+// read and written through (not timed), the 40 frames of the animation a round:
+//
+//   cold  <rasteriser>/<style> <median> (<min>-<max>) against the block's clear; <time> us ...
+//
 // The timing loop is its own, not Google Benchmark's, so that the same program builds with the
 // MinGW cross compiler, which has no Google Benchmark, and runs under Wine.
 //
-//   raster [--rounds N]     N rounds (default 25) of 400 frames each
+//   raster [--rounds N]     N rounds (default 25) of 400 frames each, and as many cold rounds
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -43,6 +53,11 @@ constexpr int kFramesPerBatch = 400;
 constexpr double kFullScreenLimit = 1.0;
 constexpr double kPreviewLimit = 1.1;
 
+// Twice the last-level cache of the machines it runs on (32 MB), so that nothing of the frame is
+// left in any cache once it has been touched through.
+constexpr std::size_t kEvictionBytes = std::size_t{64} << 20;
+constexpr std::size_t kCacheLine = 64;
+
 // The state each mode's frames start from: the program's start-up, and for the preview its set-up.
 struct Scene {
   explicit Scene(Mode mode) {
@@ -58,11 +73,11 @@ const render::FrameBlock& block_of(Mode mode) {
   return mode == Mode::preview ? render::kPreviewBlock : render::kFullScreenBlock;
 }
 
-void rasterise(Scene& scene, FlagStyle style, Mode mode) {
+void rasterise(Scene& scene, FlagStyle style, Mode mode, render::WideStores stores) {
   if (mode == Mode::preview) {
     render::rasterise_preview_frame(scene.frame, scene.state, style);
   } else {
-    render::rasterise_frame(scene.frame, scene.state, style);
+    render::rasterise_frame(scene.frame, scene.state, style, stores);
   }
 }
 
@@ -150,6 +165,9 @@ struct Figure {
   FlagStyle style;
   Mode mode;
   double limit;
+  // The full-screen frame as the processor running it draws it, or with the 16-byte stores of
+  // processors without AVX.
+  render::WideStores stores = render::WideStores::detect;
 };
 
 // Measures one figure and prints its line; false when the rasteriser's frames are not the list
@@ -176,7 +194,7 @@ bool measure(const Figure& figure, int rounds) {
     for (int turn = 0; turn < 3; ++turn) {
       switch ((round + turn) % 3) {
         case 0:
-          time = microseconds_per_frame([&] { rasterise(rasterised, figure.style, figure.mode); });
+          time = microseconds_per_frame([&] { rasterise(rasterised, figure.style, figure.mode, figure.stores); });
           break;
         case 1:
           list_time = microseconds_per_frame(next_listed_frame);
@@ -209,6 +227,70 @@ bool measure(const Figure& figure, int rounds) {
   return same;
 }
 
+// Pushes every line of the frame out of the caches, as the blit and the window system do between
+// two ticks, by reading and writing a line of every 64 bytes of a buffer larger than the cache.
+class CacheEvictor {
+ public:
+  CacheEvictor() : buffer_(kEvictionBytes, 1) {}
+  // Out of line, so that the writes stay: the next call reads them.
+  [[gnu::noinline]] void evict() {
+    for (std::size_t at = 0; at < buffer_.size(); at += kCacheLine)
+      buffer_[at] = static_cast<std::uint8_t>(buffer_[at] + 1);
+  }
+
+ private:
+  std::vector<std::uint8_t> buffer_;
+};
+
+template <class Work>
+double microseconds_cold(CacheEvictor& evictor, Work&& work) {
+  evictor.evict();
+  const Clock::time_point start = Clock::now();
+  work();
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// The cold line of a full-screen figure: a round is the 40 frames of the animation, each frame and
+// each clear after the caches were emptied, frame and clear taking turns; its ratio is the sum of
+// the frames' times over the sum of the clears'.
+void measure_cold(const Figure& figure, int rounds, CacheEvictor& evictor) {
+  const render::FrameBlock& block = block_of(figure.mode);
+  Scene rasterised(figure.mode);
+  Scene cleared(figure.mode);
+  std::vector<double> times, clear_times, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    double time = 0, clear_time = 0;
+    for (int k = 0; k < render::kWaveLength; ++k) {
+      const auto frame = [&] {
+        time += microseconds_cold(evictor, [&] { rasterise(rasterised, figure.style, figure.mode, figure.stores); });
+      };
+      const auto clear = [&] {
+        clear_time += microseconds_cold(evictor, [&] {
+          render::clear_frame_block(cleared.frame, block.first_row, block.last_row, block.first_column,
+                                    block.last_column);
+        });
+      };
+      if ((round + k) % 2 == 0) {
+        frame();
+        clear();
+      } else {
+        clear();
+        frame();
+      }
+    }
+    times.push_back(time / render::kWaveLength);
+    clear_times.push_back(clear_time / render::kWaveLength);
+    ratios.push_back(time / clear_time);
+  }
+  const Spread ratio = spread_of(ratios);
+  const Spread time = spread_of(times);
+  const Spread clear_time = spread_of(clear_times);
+  std::printf("cold  %-40s %5.2f (%4.2f-%4.2f) against the block's clear; %6.2f us a frame, floor %6.2f us%s\n",
+              figure.name, ratio.median, ratio.low, ratio.high, time.median, clear_time.median,
+              ratio.median > figure.limit ? " ABOVE THE LIMIT" : "");
+  std::fflush(stdout);
+}
+
 int usage() {
   std::fputs("usage: raster [--rounds N]   (N from 1 to 1000, default 25)\n", stderr);
   return 2;
@@ -236,10 +318,18 @@ int main(int argc, char** argv) {
   const Figure figures[] = {
       {"rasterise_frame/red_green", FlagStyle::red_green, Mode::full_screen, kFullScreenLimit},
       {"rasterise_frame/white_red_white", FlagStyle::white_red_white, Mode::full_screen, kFullScreenLimit},
+      {"rasterise_frame/red_green/16-byte", FlagStyle::red_green, Mode::full_screen, kFullScreenLimit,
+       render::WideStores::sse2},
+      {"rasterise_frame/white_red_white/16-byte", FlagStyle::white_red_white, Mode::full_screen, kFullScreenLimit,
+       render::WideStores::sse2},
       {"rasterise_preview_frame/red_green", FlagStyle::red_green, Mode::preview, kPreviewLimit},
       {"rasterise_preview_frame/white_red_white", FlagStyle::white_red_white, Mode::preview, kPreviewLimit},
   };
   bool all_same = true;
   for (const Figure& figure : figures) all_same = measure(figure, rounds) && all_same;
+  CacheEvictor evictor;
+  for (const Figure& figure : figures) {
+    if (figure.mode == Mode::full_screen) measure_cold(figure, rounds, evictor);
+  }
   return all_same ? 0 : 1;
 }

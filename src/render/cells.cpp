@@ -99,10 +99,10 @@ void check_frame_holds(const ui::Bitmap& frame, const FrameBlock& cleared, const
 }
 
 int largest_step(const WaveTable& table) {
-  int step = 0;
-  for (std::size_t n = 0; n < table.size(); ++n) {
-    step = std::max(step, std::abs(table[(n + 1) % table.size()] - table[n]));
-  }
+  // From the last entry back to the first, then along the table; no division in the loop, which
+  // runs every frame.
+  int step = std::abs(table.front() - table.back());
+  for (std::size_t n = 1; n < table.size(); ++n) step = std::max(step, std::abs(table[n] - table[n - 1]));
   return step;
 }
 

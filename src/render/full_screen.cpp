@@ -1,6 +1,7 @@
 // The full-screen rasteriser.
 #include "render/full_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -23,8 +24,8 @@ namespace {
 // the next pixel, which it leaves black. In the last column that next pixel (column 543 at the
 // most) lies outside the cleared block, so there the store is the dot's own 6 bytes.
 //
-// Only the last frame's dots are not black in the block, so when they are known the same stores
-// with zeros make it black again, some 70 KB written where clearing the block writes 540 KB.
+// Only the last frame's dots are not black in the block, so when they are known the frame need
+// not clear it: the stores that draw the new dots make the old ones black on the way (below).
 
 constexpr int kFullScreenPitch = 6;
 
@@ -82,28 +83,22 @@ inline void store_dot(const FrameBytes& bytes, std::ptrdiff_t offset, std::uint6
   std::memcpy(bytes.first + offset + bytes.stride, &row_bytes, store_bytes);
 }
 
-// The dots of one column, and with them, when `erased` is given, the dots of another column of the
-// last frame made black again with the stores that drew them (each pixel row of a dot was its two
-// pixels and the black blue and green bytes of the next pixel).
-template <FlagStyle style, std::size_t store_bytes, std::size_t erase_bytes>
-inline void draw_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column,
-                                    const FullScreenDotLayout* erased, int erased_column) {
+// The dots of one column on black.
+template <FlagStyle style, std::size_t store_bytes>
+inline void draw_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column) {
   const std::ptrdiff_t column_offset = layout.column_offsets[static_cast<std::size_t>(column)];
-  const std::ptrdiff_t erased_offset =
-      erased != nullptr ? erased->column_offsets[static_cast<std::size_t>(erased_column)] : 0;
-  const auto draw = [&](std::size_t r, std::uint64_t row_bytes) {
-    if constexpr (erase_bytes > 0) store_dot<erase_bytes>(bytes, erased_offset + erased->row_offsets[r], 0);
-    store_dot<store_bytes>(bytes, column_offset + layout.row_offsets[r], row_bytes);
-  };
   const auto band = [&](int first_row, int last_row, std::uint64_t row_bytes) {
-    for (int row = first_row; row <= last_row; ++row) draw(static_cast<std::size_t>(row - kFirstFlagRow), row_bytes);
+    for (int row = first_row; row <= last_row; ++row) {
+      store_dot<store_bytes>(bytes, column_offset + layout.row_offsets[static_cast<std::size_t>(row - kFirstFlagRow)],
+                             row_bytes);
+    }
   };
   if constexpr (style == FlagStyle::red_green) {
     if (column < kOrnamentColumns) {
       const std::uint64_t marks = kOrnamentMarks[static_cast<std::size_t>(column)];
-      for (std::size_t r = 0; r < kFlagRows; ++r) {
-        const bool mark = ((marks >> (r + kFirstFlagRow)) & 1) != 0;
-        draw(r, mark ? kMarkRow : kGroundRow);
+      for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
+        const bool mark = ((marks >> row) & 1) != 0;
+        band(row, row, mark ? kMarkRow : kGroundRow);
       }
       return;
     }
@@ -116,61 +111,211 @@ inline void draw_full_screen_column(const FrameBytes& bytes, const FullScreenDot
   }
 }
 
-// Every dot of a column of the last frame made black again.
-inline void erase_full_screen_column(const FrameBytes& bytes, const FullScreenDotLayout& erased, int column) {
-  const std::ptrdiff_t column_offset = erased.column_offsets[static_cast<std::size_t>(column)];
-  for (const std::ptrdiff_t row_offset : erased.row_offsets) {
-    if (column < kFlagColumns - 1) {
-      store_dot<8>(bytes, column_offset + row_offset, 0);
-    } else {
-      store_dot<2 * kBytesPerPixel>(bytes, column_offset + row_offset, 0);
+// Every dot of the frame on black: the last column writes only its dots' own pixels, the pixel
+// after them lying outside the block.
+template <FlagStyle style>
+void draw_full_screen(const FrameBytes& bytes, const FullScreenDotLayout& layout) {
+  for (int column = 0; column < kFlagColumns - 1; ++column) draw_full_screen_column<style, 8>(bytes, layout, column);
+  draw_full_screen_column<style, 2 * kBytesPerPixel>(bytes, layout, kFlagColumns - 1);
+}
+
+// --- A frame one step on from the last -----------------------------------------------------------
+//
+// Each tick steps both phases by one, and the wave travels: the new frame's dot of (c, r) lies
+// where the last frame's dot of (c + 1, r + 1) lay, 6 pixels to the left and 6 rows up. In the
+// same pixel rows as the new dot of (c, r) lies the last frame's dot of (c + 1, r), 4 to 8 pixels
+// to its right: its x moves by the step between two neighbouring wave_x entries. So 32 bytes
+// written from each new dot, its two pixels and then black, draw it and erase that old dot in one
+// store, and the stores of a frame are halved. Only the old dots of column 0 are left, and those of
+// the last column, which is drawn as on black: 32 bytes from a dot of column 85 would run past the
+// block, which may end where the old dot of the last column does.
+//
+// The black the 32 bytes write may fall on new dots of the columns to the right (dots of a
+// pixel row are at least 5 pixels apart, and a column's dots share its pixel rows only with its
+// neighbours' dots of the same flag row), never on those of the columns to the left, which end
+// before the new dot does; so the columns go left to right and each new dot is written after
+// every store that covers it.
+
+constexpr int kTravellingBytes = 32;
+// The window of a new dot of column 84, the last one to take 32 bytes, ends at most at byte
+// 3 * (6 * 84 + 25) + 32 = 1619 of its row, inside the block (whose last pixel ends at byte 1629).
+constexpr int kLastTravellingColumn = kFlagColumns - 3;
+
+// Whether `to`, the new frame, is `from`, the last one, one step on: column c - 1 in the pixel
+// rows of column c, and the old dot of (c, r) inside the 32 bytes written from the new dot of
+// (c - 1, r), after its two pixels.
+bool travels(const FullScreenDotLayout& from, const FullScreenDotLayout& to) {
+  for (std::size_t column = 1; column < kFlagColumns; ++column) {
+    if (to.column_offsets[column - 1] + kBytesPerPixel * kFullScreenPitch != from.column_offsets[column]) return false;
+  }
+  for (std::size_t row = 0; row < kFlagRows; ++row) {
+    // Where the old dot begins, counted from the new dot one column to its left.
+    const std::ptrdiff_t old_dot = from.row_offsets[row] - to.row_offsets[row] + kBytesPerPixel * kFullScreenPitch;
+    if (old_dot < 2 * kBytesPerPixel || old_dot + 2 * kBytesPerPixel > kTravellingBytes) return false;
+  }
+  return true;
+}
+
+// The 32 bytes from a new dot's pixel row: its two pixels in their rule's colour, then black.
+struct alignas(32) TravellingBytes {
+  std::array<std::uint8_t, kTravellingBytes> bytes{};
+};
+constexpr TravellingBytes travelling_bytes(std::uint64_t row_bytes) {
+  TravellingBytes travelling;
+  for (std::size_t n = 0; n < 2 * kBytesPerPixel; ++n)
+    travelling.bytes[n] = static_cast<std::uint8_t>(row_bytes >> (8 * n));
+  return travelling;
+}
+constexpr TravellingBytes kWhiteTravelling = travelling_bytes(kWhiteRow);
+constexpr TravellingBytes kRedTravelling = travelling_bytes(kRedRow);
+constexpr TravellingBytes kGreenTravelling = travelling_bytes(kGreenRow);
+constexpr TravellingBytes kGroundTravelling = travelling_bytes(kGroundRow);
+constexpr TravellingBytes kMarkTravelling = travelling_bytes(kMarkRow);
+
+// A pixel row's 32 bytes in two 16-byte stores (SSE2, which every x86-64 processor has)...
+struct SixteenByteStores {
+  static void store(std::uint8_t* at, const TravellingBytes& travelling) {
+    std::memcpy(at, travelling.bytes.data(), kTravellingBytes);
+  }
+  static void done() {}
+};
+
+#if defined(__x86_64__)
+// ... or in one, on processors with AVX. The instructions are written out so that the rest of the
+// rasteriser stays built for every x86-64 processor; this is only run where AVX was found. The
+// upper halves of the registers are cleared at the end, as code built for SSE expects.
+struct ThirtyTwoByteStores {
+  static void store(std::uint8_t* at, const TravellingBytes& travelling) {
+    asm("vmovdqu %1, %%ymm0\n\tvmovdqu %%ymm0, %0"
+        : "=m"(*reinterpret_cast<std::array<std::uint8_t, kTravellingBytes>*>(at))
+        : "m"(travelling.bytes)
+        : "xmm0");
+  }
+  static void done() { asm volatile("vzeroupper" : : : "xmm0"); }
+};
+#endif
+
+// How far ahead, in columns, the lines a new dot will write are asked for, so that on cold caches
+// they are on their way while the columns before them are drawn. Lines the last columns brought
+// in are there already, so only those a dot's 32 bytes end in are asked for.
+constexpr int kPrefetchColumns = 2;
+
+inline void prefetch_for_writing(const std::uint8_t* at) {
+#if defined(__x86_64__)
+  asm("prefetchw %0" : : "m"(*at));
+#else
+  __builtin_prefetch(at, 1, 3);
+#endif
+}
+
+// The new dots of a column's flag rows first_row to last_row, all with the same bytes, each
+// erasing the old dot one column to its right.
+template <class Stores>
+inline void travel_rows(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column, int first_row,
+                        int last_row, const TravellingBytes& travelling) {
+  std::uint8_t* const first = bytes.first;
+  const std::ptrdiff_t stride = bytes.stride;
+  std::uint8_t* const column_first = first + layout.column_offsets[static_cast<std::size_t>(column)];
+  const std::uint8_t* const ahead_first =
+      first + layout.column_offsets[static_cast<std::size_t>(std::min(column + kPrefetchColumns, kFlagColumns - 1))] +
+      (kTravellingBytes - 1);
+  for (int row = first_row; row <= last_row; ++row) {
+    const std::ptrdiff_t row_offset = layout.row_offsets[static_cast<std::size_t>(row - kFirstFlagRow)];
+    prefetch_for_writing(ahead_first + row_offset);
+    prefetch_for_writing(ahead_first + row_offset + stride);
+    Stores::store(column_first + row_offset, travelling);
+    Stores::store(column_first + row_offset + stride, travelling);
+  }
+}
+
+template <FlagStyle style, class Stores>
+inline void travel_column(const FrameBytes& bytes, const FullScreenDotLayout& layout, int column) {
+  if constexpr (style == FlagStyle::red_green) {
+    if (column < kOrnamentColumns) {
+      const std::uint64_t marks = kOrnamentMarks[static_cast<std::size_t>(column)];
+      for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
+        const bool mark = ((marks >> row) & 1) != 0;
+        travel_rows<Stores>(bytes, layout, column, row, row, mark ? kMarkTravelling : kGroundTravelling);
+      }
+      return;
+    }
+    travel_rows<Stores>(bytes, layout, column, kFirstFlagRow, 40, kRedTravelling);
+    travel_rows<Stores>(bytes, layout, column, 41, kLastFlagRow, kGreenTravelling);
+  } else {
+    travel_rows<Stores>(bytes, layout, column, kFirstFlagRow, 20, kWhiteTravelling);
+    travel_rows<Stores>(bytes, layout, column, 21, 36, kRedTravelling);
+    travel_rows<Stores>(bytes, layout, column, 37, kLastFlagRow, kWhiteTravelling);
+  }
+}
+
+// The old dots of a column made black with the stores that drew them.
+template <std::size_t store_bytes>
+inline void erase_column(const FrameBytes& bytes, const FullScreenDotLayout& from, int column) {
+  const std::ptrdiff_t column_offset = from.column_offsets[static_cast<std::size_t>(column)];
+  for (const std::ptrdiff_t row_offset : from.row_offsets) store_dot<store_bytes>(bytes, column_offset + row_offset, 0);
+}
+
+// The lines of the first columns, which no column before them asks for.
+inline void prefetch_first_columns(const FrameBytes& bytes, const FullScreenDotLayout& layout) {
+  for (int column = 0; column < kPrefetchColumns; ++column) {
+    const std::uint8_t* const column_first =
+        bytes.first + layout.column_offsets[static_cast<std::size_t>(column)] + (kTravellingBytes - 1);
+    for (const std::ptrdiff_t row_offset : layout.row_offsets) {
+      prefetch_for_writing(column_first + row_offset);
+      prefetch_for_writing(column_first + row_offset + bytes.stride);
     }
   }
 }
 
-// Erasing the last frame and drawing the new one go together column by column, so that the lines
-// an erase brings into the cache are still there when the new dots go into them. The erase runs
-// kEraseLead columns ahead, which no new dot can reach: the cleared block holds every dot, so a
-// dot's x lies within 10 pixels either side of its column's place, 6 * column + 15. A new dot of
-// column c then ends before byte 3 * (6c + 25) + 8 = 18c + 83 of its pixel row, and an old dot of
-// column c + 4 begins at byte 3 * (6c + 29) = 18c + 87 or later.
-constexpr int kEraseLead = 4;
-
-template <FlagStyle style>
-void draw_full_screen(const FrameBytes& bytes, const FullScreenDotLayout& layout, const FullScreenDotLayout* erased) {
+// The new frame over the last, one step back, whose dots lie at `from`.
+template <FlagStyle style, class Stores>
+void travel(const FrameBytes& bytes, const FullScreenDotLayout& layout, const FullScreenDotLayout& from) {
   constexpr int kLast = kFlagColumns - 1;
-  if (erased == nullptr) {
-    for (int column = 0; column < kLast; ++column)
-      draw_full_screen_column<style, 8, 0>(bytes, layout, column, nullptr, 0);
-    draw_full_screen_column<style, 2 * kBytesPerPixel, 0>(bytes, layout, kLast, nullptr, 0);
-    return;
-  }
-  for (int column = 0; column < kEraseLead; ++column) erase_full_screen_column(bytes, *erased, column);
-  for (int column = 0; column + kEraseLead < kLast; ++column) {
-    draw_full_screen_column<style, 8, 8>(bytes, layout, column, erased, column + kEraseLead);
-  }
-  draw_full_screen_column<style, 8, 2 * kBytesPerPixel>(bytes, layout, kLast - kEraseLead, erased, kLast);
-  for (int column = kLast - kEraseLead + 1; column < kLast; ++column) {
-    draw_full_screen_column<style, 8, 0>(bytes, layout, column, nullptr, 0);
-  }
-  draw_full_screen_column<style, 2 * kBytesPerPixel, 0>(bytes, layout, kLast, nullptr, 0);
+  prefetch_first_columns(bytes, layout);
+  erase_column<8>(bytes, from, 0);
+  for (int column = 0; column <= kLastTravellingColumn; ++column) travel_column<style, Stores>(bytes, layout, column);
+  Stores::done();
+  // Column 85 erases no old dot; those of the last column are made black first.
+  erase_column<2 * kBytesPerPixel>(bytes, from, kLast);
+  draw_full_screen_column<style, 8>(bytes, layout, kLast - 1);
+  draw_full_screen_column<style, 2 * kBytesPerPixel>(bytes, layout, kLast);
 }
 
 template <FlagStyle style>
-void rasterise_full_screen(ui::Bitmap& frame, WaveState& state, const FullScreenDotLayout* erased) {
+void travel_with(WideStores stores, const FrameBytes& bytes, const FullScreenDotLayout& layout,
+                 const FullScreenDotLayout& from) {
+#if defined(__x86_64__)
+  if (stores == WideStores::detect) stores = __builtin_cpu_supports("avx") ? WideStores::avx : WideStores::sse2;
+  if (stores == WideStores::avx) {
+    travel<style, ThirtyTwoByteStores>(bytes, layout, from);
+    return;
+  }
+#endif
+  travel<style, SixteenByteStores>(bytes, layout, from);
+}
+
+// The new frame over the last when it is the last one step on, else on the block cleared.
+template <FlagStyle style>
+void rasterise_full_screen(ui::Bitmap& frame, WaveState& state, const FullScreenDotLayout* erased, WideStores stores) {
   const FrameBytes bytes = frame_bytes(frame);
-  if (erased == nullptr) {
+  const FullScreenDotLayout layout = layout_of<style>(bytes, state);
+  if (erased != nullptr && travels(*erased, layout)) {
+    travel_with<style>(stores, bytes, layout, *erased);
+  } else {
     clear_frame_block(frame, kFullScreenBlock.first_row, kFullScreenBlock.last_row, kFullScreenBlock.first_column,
                       kFullScreenBlock.last_column);
+    draw_full_screen<style>(bytes, layout);
   }
-  const FullScreenDotLayout layout = layout_of<style>(bytes, state);
-  draw_full_screen<style>(bytes, layout, erased);
   state.full_screen_dots.remember(frame, layout);
 }
 
 }  // namespace
 
 void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style) {
+  rasterise_frame(frame, state, style, WideStores::detect);
+}
+
+void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style, WideStores stores) {
   const FrameBlock reach = dot_reach(state, style, Mode::full_screen);
   check_frame_holds(frame, kFullScreenBlock, reach);
   // Asked before anything touches the frame; the layout stays in the state until the new one.
@@ -182,9 +327,9 @@ void rasterise_frame(ui::Bitmap& frame, WaveState& state, FlagStyle style) {
                       kFullScreenBlock.last_column);
     draw_cells(frame, state, style, Mode::full_screen);
   } else if (style == FlagStyle::red_green) {
-    rasterise_full_screen<FlagStyle::red_green>(frame, state, erased);
+    rasterise_full_screen<FlagStyle::red_green>(frame, state, erased, stores);
   } else {
-    rasterise_full_screen<FlagStyle::white_red_white>(frame, state, erased);
+    rasterise_full_screen<FlagStyle::white_red_white>(frame, state, erased, stores);
   }
 }
 

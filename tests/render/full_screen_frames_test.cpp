@@ -49,10 +49,11 @@ struct Saver {
 };
 
 // Ticks `count` times, each frame held against the cleared and drawn one.
-void expect_ticks_as_if_cleared(Saver& saver, int count, const std::string& when) {
+void expect_ticks_as_if_cleared(Saver& saver, int count, const std::string& when,
+                                WideStores stores = WideStores::detect) {
   for (int tick = 1; tick <= count; ++tick) {
     const std::vector<std::uint8_t> expected = cleared_and_drawn(saver.frame, saver.state, saver.style);
-    rasterise_frame(saver.frame, saver.state, saver.style);
+    rasterise_frame(saver.frame, saver.state, saver.style, stores);
     ASSERT_TRUE(render_test::bytes(saver.frame) == expected)
         << when << ", tick " << tick << (saver.style == FlagStyle::red_green ? ", Red-Green" : ", White-Red-White");
   }
@@ -80,6 +81,16 @@ TEST(FullScreenFrames, a_tick_after_anything_else_drew_or_changed_the_state_give
          saver.state.build_wave_tables(19, 9);
          rasterise_frame(saver.frame, saver.state, saver.style);
          saver.state.build_wave_tables(kFullScreenAmplitudeY, kFullScreenAmplitudeX);
+       }},
+      // A tick one step on whose dots of a flag row, or of a column, do not lie where the wave
+      // carried the last frame's.
+      {"the rows' wave turned over",
+       [](Saver& saver) {
+         for (std::int32_t& dx : saver.state.wave_x) dx = -dx;
+       }},
+      {"the columns' wave turned over",
+       [](Saver& saver) {
+         for (std::int32_t& dy : saver.state.wave_y) dy = -dy;
        }},
       {"tables drawn cell by cell, then the program's again",
        [](Saver& saver) {
@@ -136,6 +147,31 @@ TEST(FullScreenFrames, a_tick_after_anything_else_drew_or_changed_the_state_give
       expect_ticks_as_if_cleared(saver, 5, std::string("before ") + interruption.what);
       interruption.happen(saver);
       expect_ticks_as_if_cleared(saver, 45, std::string("after ") + interruption.what);
+    }
+  }
+}
+
+// The store widths the processor running the test has: a frame one step on from the last is
+// written with 16-byte stores everywhere and with 32-byte ones where AVX is found.
+std::vector<WideStores> store_widths_here() {
+  std::vector<WideStores> widths = {WideStores::sse2};
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx")) widths.push_back(WideStores::avx);
+#endif
+  return widths;
+}
+
+// Outside the block the frame is not the rasteriser's: a frame whose every other pixel is not
+// black keeps them through the ticks (each store next to the block's edges ends inside it), for
+// both styles and each width of store.
+TEST(FullScreenFrames, every_tick_leaves_the_pixels_outside_the_block_as_they_were_with_each_store_width) {
+  for (const WideStores stores : store_widths_here()) {
+    for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
+      Saver saver;
+      saver.style = style;
+      render_test::fill(saver.frame, 0x5A);
+      expect_ticks_as_if_cleared(saver, 2 * kWaveLength + 3,
+                                 stores == WideStores::avx ? "32-byte stores" : "16-byte stores", stores);
     }
   }
 }
