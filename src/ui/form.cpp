@@ -22,13 +22,21 @@ Form::Form(Application& application, WindowCreation creation)
 }
 
 // A borderless window's frame is its client area, so it is made in its place; a bordered one,
-// whose frame the system sizes, is placed once made (a move that waits while it is hidden).
+// whose frame the system sizes, is placed once made (a move that waits while it is hidden). A
+// borderless maximized form is made over the primary screen, where it shows: showing it maximized
+// then neither moves nor resizes it. Its own place waits for a showing in the normal state.
 WindowHandle Form::handle() {
   if (window_ != 0 || destroyed_) return window_;
+  const bool maximized = window_state_ == WindowState::maximized;
   std::optional<Rect> frame;
-  if (style_.border == BorderStyle::none) frame = Rect{left_, top_, left_ + client_.width, top_ + client_.height};
+  if (style_.border == BorderStyle::none && maximized) {
+    const Size screen = application().backend().system().screen_size();
+    frame = Rect{0, 0, screen.width, screen.height};
+  } else if (style_.border == BorderStyle::none) {
+    frame = Rect{left_, top_, left_ + client_.width, top_ + client_.height};
+  }
   window_ = windows().create_window(style_, *this, frame);
-  bounds_waiting_ = !frame;
+  bounds_waiting_ = !frame || maximized;
   if (!frame) apply_bounds();
   for (Control* control : controls_) {
     if (!control->windowless()) static_cast<WindowedControl*>(control)->form_window_made();

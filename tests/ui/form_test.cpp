@@ -324,6 +324,34 @@ TEST(FormOnTheSystem, a_form_made_when_needed_makes_its_window_with_the_style_an
   }
 }
 
+// A borderless maximized form made when needed is made where it shows, over the primary screen, so
+// that showing it maximized neither moves nor resizes it; its own size still waits for a showing in
+// the normal state.
+TEST(FormOnTheSystem, a_borderless_maximized_form_made_when_needed_is_made_over_the_screen) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>(ui::WindowCreation::when_needed);
+  form.set_bounds(300, 300, 171, 120);
+  form.set_window_state(ui::WindowState::maximized);
+  form.set_border_style(ui::BorderStyle::none);
+  form.make_window();
+  const ui::WindowHandle window = form.handle();
+  EXPECT_EQ(desktop.window(window)->frame, (ui::Rect{0, 0, 1024, 768}));
+  desktop.journal().clear();
+  form.show();
+  const std::string h = sim::hex(window);
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{"ShowWindow(" + h + ", SW_SHOWMAXIMIZED)"}));
+  EXPECT_EQ(desktop.window(window)->frame, (ui::Rect{0, 0, 1024, 768}));
+  form.hide();
+  form.set_window_state(ui::WindowState::normal);
+  desktop.journal().clear();
+  form.show();
+  const std::string place = std::to_string(form.left()) + ", " + std::to_string(form.top());
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{"SetWindowPos(" + h + ", " + place + ", 171, 120)",
+                                                               "ShowWindow(" + h + ", SW_SHOWNORMAL)"}))
+      << "the form's own size waits for a showing in the normal state";
+}
+
 // A form made when needed holds its child controls back until its window is made, and then
 // gives each its window.
 TEST(FormOnTheSystem, a_form_made_when_needed_gives_its_children_windows_once_its_own_is_made) {
