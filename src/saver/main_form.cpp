@@ -9,7 +9,7 @@
 namespace saver {
 
 MainForm::MainForm(ui::Application& application)
-    : ui::Form(application),
+    : ui::Form(application, ui::WindowCreation::when_needed),
       store_(application.backend().registry()),
       animation_(*this),
       dialog_(*this, store_),
@@ -75,6 +75,9 @@ void MainForm::settle_run_mode() {
   const RunMode mode = run_mode_for(arguments_);
   // The dialog runs without the animation. The tick stops between the buttons and the style list,
   // the order of the calls the system sees.
+  // The form's window is made once its run mode is known: here for the dialog and the preview,
+  // with the design's style and place; in the saver set-up for the saver, in the style it keeps.
+  if (mode.config || mode.preview) make_window();
   if (mode.config) {
     dialog_.show_speed_and_buttons();
     animation_.tick_timer().set_enabled(false);
@@ -88,6 +91,8 @@ void MainForm::set_up_saver() {
   set_window_state(ui::WindowState::maximized);
   set_border_style(ui::BorderStyle::none);
   set_color(ui::kBlack);
+  // Made borderless, on top and in its place: nothing of its style changes once it exists.
+  make_window();
   const SaverSwitch saver_switch = saver_switch_for(arguments_.first);
   if (saver_switch == SaverSwitch::refused) throw ui::EndProcess{};
   takeover_.take_over(saver_switch);

@@ -32,26 +32,30 @@ void MonitorCovers::place(const std::vector<ui::Monitor>& monitors) {
   std::size_t placed = 0;
   for (const ui::Monitor& monitor : monitors) {
     if (monitor.primary || monitor.bounds.empty()) continue;
+    const ui::Rect& area = monitor.bounds;
     if (placed == covers_.size()) {
-      std::unique_ptr<ui::Form> cover = make_cover();
+      std::unique_ptr<ui::Form> cover = make_cover(area);
       if (cover == nullptr) continue;
       covers_.push_back(std::move(cover));
+    } else {
+      covers_[placed]->set_bounds(area.left, area.top, area.width(), area.height());
     }
     ui::Form& cover = *covers_[placed++];
-    const ui::Rect& area = monitor.bounds;
-    cover.set_bounds(area.left, area.top, area.width(), area.height());
     if (!cover.visible()) cover.show();
   }
   covers_.resize(placed);
 }
 
 // Painted once in black by the form library whenever the system asks; nothing draws on it per tick.
-std::unique_ptr<ui::Form> MonitorCovers::make_cover() {
+// Its window is made borderless, on top and over the area at once.
+std::unique_ptr<ui::Form> MonitorCovers::make_cover(const ui::Rect& area) {
   try {
-    auto cover = std::make_unique<ui::Form>(application_);
+    auto cover = std::make_unique<ui::Form>(application_, ui::WindowCreation::when_needed);
     cover->set_border_style(ui::BorderStyle::none);
     cover->set_form_style(ui::FormStyle::stay_on_top);
     cover->set_color(ui::kBlack);
+    cover->set_bounds(area.left, area.top, area.width(), area.height());
+    cover->make_window();
     cover->on_key_down = [this](ui::Component*, int) {
       if (input_.key_down) input_.key_down();
     };

@@ -36,7 +36,7 @@ class MonitorCovers {
 
  private:
   void place(const std::vector<ui::Monitor>& monitors);
-  std::unique_ptr<ui::Form> make_cover();
+  std::unique_ptr<ui::Form> make_cover(const ui::Rect& area);
 
   ui::Application& application_;  // not owned
   CoverInput input_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ui/backend_surface.h"
@@ -116,9 +117,11 @@ class WindowServices {
  public:
   virtual ~WindowServices() = default;
 
-  // A top-level window of the program, created hidden, with the style, at no place the program
-  // relies on: the program places it before it shows it. No event comes during the call.
-  virtual WindowHandle create_window(const WindowStyle& style, WindowSink& sink) = 0;
+  // A top-level window of the program, created hidden, with the style. With a frame (screen
+  // coordinates) it is made there, as set_bounds would place it, with nothing left to wait;
+  // without one it lies at no place the program relies on, and the program places it before it
+  // shows it. No event comes during the call.
+  virtual WindowHandle create_window(const WindowStyle& style, WindowSink& sink, const std::optional<Rect>& frame) = 0;
   // The window is gone, with its children; no event of it comes during the call or after.
   virtual void destroy_window(WindowHandle window) = 0;
   // The window has the style; whether it is shown, maximized or disabled stays as it was. Its

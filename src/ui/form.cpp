@@ -16,8 +16,32 @@ MaximizedArea maximized_area_for(BorderStyle border) {
 
 }  // namespace
 
-Form::Form(Application& application) : Component(application, nullptr), canvas_(application.backend().windows()) {
-  window_ = windows().create_window(style_, *this);
+Form::Form(Application& application, WindowCreation creation)
+    : Component(application, nullptr), canvas_(application.backend().windows()) {
+  if (creation == WindowCreation::with_form) window_ = windows().create_window(style_, *this, std::nullopt);
+}
+
+// A borderless window's frame is its client area, so it is made in its place; a bordered one,
+// whose frame the system sizes, is placed once made (a move that waits while it is hidden). A
+// borderless maximized form is made over the primary screen, where it shows: showing it maximized
+// then neither moves nor resizes it. Its own place waits for a showing in the normal state.
+WindowHandle Form::handle() {
+  if (window_ != 0 || destroyed_) return window_;
+  const bool maximized = window_state_ == WindowState::maximized;
+  std::optional<Rect> frame;
+  if (style_.border == BorderStyle::none && maximized) {
+    const Size screen = application().backend().system().screen_size();
+    frame = Rect{0, 0, screen.width, screen.height};
+  } else if (style_.border == BorderStyle::none) {
+    frame = Rect{left_, top_, left_ + client_.width, top_ + client_.height};
+  }
+  window_ = windows().create_window(style_, *this, frame);
+  bounds_waiting_ = !frame || maximized;
+  if (!frame) apply_bounds();
+  for (Control* control : controls_) {
+    if (!control->windowless()) static_cast<WindowedControl*>(control)->form_window_made();
+  }
+  return window_;
 }
 
 Form::~Form() {
@@ -51,8 +75,12 @@ void Form::set_bounds(int left, int top, int client_width, int client_height) {
 }
 
 void Form::apply_bounds() {
-  if (placing_after_dpi_change_) return;
-  if (window_state_ == WindowState::normal) windows().set_bounds(window_, {left_, top_}, client_);
+  if (placing_after_dpi_change_ || window_ == 0 || window_state_ != WindowState::normal) {
+    bounds_waiting_ = true;
+    return;
+  }
+  bounds_waiting_ = false;
+  windows().set_bounds(window_, {left_, top_}, client_);
 }
 
 void Form::set_window_state(WindowState state) {
@@ -84,6 +112,7 @@ void Form::set_caption(std::string caption) {
 }
 
 void Form::apply_style() {
+  if (window_ == 0) return;
   windows().set_style(window_, style_);
   apply_bounds();
 }
@@ -94,14 +123,18 @@ void Form::set_color(Color color) {
 }
 
 Canvas& Form::canvas() {
-  if (!canvas_.attached()) canvas_.attach_owned(windows().client_surface(window_));
+  if (!canvas_.attached()) canvas_.attach_owned(windows().client_surface(handle()));
   return canvas_;
 }
 
-bool Form::visible() const { return windows().is_visible(window_); }
+bool Form::visible() const { return window_ != 0 && windows().is_visible(window_); }
 
 void Form::show() {
-  apply_bounds();
+  if (window_ == 0) {
+    make_window();
+  } else if (bounds_waiting_) {
+    apply_bounds();
+  }
   windows().show(window_, window_state_);
 }
 
@@ -135,10 +168,15 @@ void Form::destroy() {
   });
 }
 
-void Form::add_control(Control& control) { controls_.push_back(&control); }
+void Form::add_control(Control& control) {
+  controls_.push_back(&control);
+  if (auto* graphic = dynamic_cast<GraphicControl*>(&control)) graphic_controls_.push_back(graphic);
+}
 
 void Form::remove_control(Control& control) {
   controls_.erase(std::remove(controls_.begin(), controls_.end(), &control), controls_.end());
+  graphic_controls_.erase(std::remove(graphic_controls_.begin(), graphic_controls_.end(), &control),
+                          graphic_controls_.end());
   if (capture_control_ == &control) capture_mouse(nullptr);
   if (mouse_control_ == &control) mouse_control_ = nullptr;
   if (remembered_focus_ == &control) remembered_focus_ = nullptr;
@@ -167,21 +205,21 @@ WindowedControl* Form::focused_control() const {
 }
 
 void Form::invalidate_rect(const Rect& client_area) {
-  if (!client_area.empty()) windows().invalidate(window_, client_area);
+  if (!client_area.empty() && window_ != 0) windows().invalidate(window_, client_area);
 }
 
 void Form::capture_mouse(GraphicControl* control) {
   if (control == capture_control_) return;
   capture_control_ = control;
   if (control != nullptr) {
-    windows().set_capture(window_);
+    windows().set_capture(handle());
   } else {
     windows().release_capture();
   }
 }
 
-Point Form::client_to_screen(Point client) const { return windows().client_to_screen(window_, client); }
-Point Form::screen_to_client(Point screen) const { return windows().screen_to_client(window_, screen); }
+Point Form::client_to_screen(Point client) { return windows().client_to_screen(handle(), client); }
+Point Form::screen_to_client(Point screen) { return windows().screen_to_client(handle(), screen); }
 
 GraphicControl* Form::control_at(Point client) const {
   for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
@@ -195,11 +233,11 @@ GraphicControl* Form::mouse_target(Point client) const {
   return capture_control_ != nullptr ? capture_control_ : control_at(client);
 }
 
+// The message loop asks this after every message, each tick's among them: it looks at the
+// windowless controls alone, found once as they were placed.
 bool Form::shows_graphic_control() const {
-  return std::any_of(controls_.begin(), controls_.end(), [](Control* control) {
-    auto* graphic = dynamic_cast<GraphicControl*>(control);
-    return graphic != nullptr && graphic->visible();
-  });
+  return std::any_of(graphic_controls_.begin(), graphic_controls_.end(),
+                     [](const GraphicControl* control) { return control->visible(); });
 }
 
 // Enter and leave follow a change of the control under the cursor; while a control holds the

@@ -28,12 +28,22 @@ using MouseEvent = std::function<void(Component* sender, MouseButton button, int
 using MouseMoveEvent = std::function<void(Component* sender, int x, int y)>;
 using DpiChangeEvent = std::function<void(Component* sender, int dpi)>;
 
+// When a form's window is made: with the form, or when it is first needed (its handle, a child
+// control, showing it, drawing on it, a conversion of coordinates), so that it is made with the
+// style and the place the form has by then, and none of the changes made before reach the system
+// one by one.
+enum class WindowCreation { with_form, when_needed };
+
 class Form : public Component, private WindowSink {
  public:
-  explicit Form(Application& application);
+  explicit Form(Application& application, WindowCreation creation = WindowCreation::with_form);
   ~Form() override;
 
-  WindowHandle handle() const { return window_; }
+  // The form's window, made now if it is made when needed and does not exist yet.
+  WindowHandle handle();
+  // Makes the form's window now, if it does not exist yet.
+  void make_window() { static_cast<void>(handle()); }
+  bool window_made() const { return window_ != 0; }
 
   // The frame's top-left in screen pixels; the client area's size.
   int left() const { return left_; }
@@ -107,8 +117,8 @@ class Form : public Component, private WindowSink {
   void invalidate_rect(const Rect& client_area);
   void capture_mouse(GraphicControl* control);  // nullptr ends the capture
   GraphicControl* mouse_capture_control() const { return capture_control_; }
-  Point client_to_screen(Point client) const;
-  Point screen_to_client(Point screen) const;
+  Point client_to_screen(Point client);
+  Point screen_to_client(Point screen);
   // Enter and leave for windowless controls, when the control under the cursor changed.
   void update_mouse_control();
   // Whether update_mouse_control could do anything: a windowless control is visible, or one is
@@ -139,7 +149,7 @@ class Form : public Component, private WindowSink {
   WindowedControl* focus_target() const;
   WindowedControl* focused_control() const;
 
-  WindowHandle window_ = 0;
+  WindowHandle window_ = 0;  // 0 until made
   int left_ = 0;
   int top_ = 0;
   Size client_{0, 0};
@@ -148,11 +158,13 @@ class Form : public Component, private WindowSink {
   Color color_ = kButtonFace;
   Font font_;
   Canvas canvas_;
-  std::vector<Control*> controls_;             // not owned
-  GraphicControl* capture_control_ = nullptr;  // not owned
-  GraphicControl* mouse_control_ = nullptr;    // not owned
-  Control* remembered_focus_ = nullptr;        // not owned; a windowed control of controls_
+  std::vector<Control*> controls_;                 // not owned
+  std::vector<GraphicControl*> graphic_controls_;  // not owned; the windowless ones of controls_, in order
+  GraphicControl* capture_control_ = nullptr;      // not owned
+  GraphicControl* mouse_control_ = nullptr;        // not owned
+  Control* remembered_focus_ = nullptr;            // not owned; a windowed control of controls_
   bool destroyed_ = false;
+  bool bounds_waiting_ = true;             // the window has not been given the form's place yet
   bool placing_after_dpi_change_ = false;  // the bounds wait for the end of on_dpi_change
 };
 

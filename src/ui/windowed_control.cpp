@@ -52,7 +52,7 @@ void WindowedControl::hint_changed() {
 
 void WindowedControl::parent_changed() {
   destroy_child();
-  if (parent() == nullptr || parent()->handle() == 0) return;
+  if (parent() == nullptr || !parent()->window_made()) return;
   ControlServices& controls = services();
   child_ = controls.create_child(parent()->handle(), kind_, *this);
   controls.set_child_font(child_, font().description());

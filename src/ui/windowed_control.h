@@ -15,7 +15,9 @@ class WindowedControl : public Control, protected ChildSink {
   ~WindowedControl() override;
 
   bool windowless() const override { return false; }
-  Handle handle() const { return child_; }  // 0 while the control has no parent
+  Handle handle() const { return child_; }  // 0 while the control has no parent with a window
+  // The parent form's window was made: the control's child is made in it.
+  void form_window_made() { parent_changed(); }
 
   bool tab_stop() const { return tab_stop_; }
   void set_tab_stop(bool tab_stop);

@@ -3,6 +3,7 @@
 // display, and nothing of this in the dialog or the preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -194,6 +195,33 @@ TEST(Covers, are_made_right_after_the_mode_switch_and_go_before_the_display_is_r
     if (std::string(arguments) == "/s") expected.insert(expected.end(), taskbar_hidden.begin(), taskbar_hidden.end());
     expected.insert(expected.end(), end.begin(), end.end());
     EXPECT_EQ(window_and_desktop_calls(program), expected);
+  }
+}
+
+// The form and the covers are each made in the style and place they keep: none of them is restyled,
+// retitled or moved before it shows.
+TEST(Covers, each_window_of_the_saver_is_made_as_it_shows_with_no_change_before) {
+  for (const char* arguments : {"/s", "/p"}) {
+    SCOPED_TRACE(arguments);
+    SaverRun program;
+    program.desktop.set_monitors({primary(), other(kRightOfPrimary), other({-640, 0, 0, 480})});
+    program.key_at(200);
+    ASSERT_EQ(program.run(arguments), 0);
+    const sim::Journal& journal = program.desktop.journal();
+    const std::vector<std::string> made = top_level_creations(journal);
+    ASSERT_EQ(made.size(), 3u);
+    for (const std::string& creation : made) {
+      const std::string handle = creation.substr(creation.rfind(' ') + 1);
+      const auto& entries = journal.entries();
+      auto entry = std::find(entries.begin(), entries.end(), creation);
+      ASSERT_NE(entry, entries.end());
+      for (++entry; entry != entries.end() && entry->rfind("ShowWindow(" + handle + ", ", 0) != 0; ++entry) {
+        for (const char* change : {"SetWindowLongPtrA(", "SetWindowPos(", "SetWindowTextA("}) {
+          EXPECT_NE(entry->rfind(change + handle + ",", 0), 0u) << *entry;
+        }
+      }
+      ASSERT_NE(entry, entries.end()) << handle << " never shows";
+    }
   }
 }
 

@@ -50,8 +50,8 @@ struct Desk {
   Desk() {
     ui::WindowStyle style;
     style.border = ui::BorderStyle::none;
-    first = windows.create_window(style, first_sink);
-    second = windows.create_window(style, second_sink);
+    first = windows.create_window(style, first_sink, std::nullopt);
+    second = windows.create_window(style, second_sink, std::nullopt);
     windows.set_bounds(first, {0, 0}, {100, 100});
     windows.set_bounds(second, {200, 0}, {100, 100});
   }
@@ -132,7 +132,7 @@ TEST(BackendContract, a_hidden_windows_move_events_tell_the_move_that_waits) {
   sim::Desktop desktop;
   RecordingSink sink;
   ui::WindowStyle style;
-  const ui::WindowHandle window = desktop.windows().create_window(style, sink);
+  const ui::WindowHandle window = desktop.windows().create_window(style, sink, std::nullopt);
   EXPECT_EQ(sink.take(), (Events{})) << "nothing during create_window";
   desktop.windows().set_bounds(window, {201, 119}, {171, 120});
   EXPECT_EQ(sink.take(), (Events{})) << "the move waits";

@@ -286,6 +286,88 @@ TEST(FormOnTheSystem, a_hidden_form_set_up_one_property_at_a_time_moves_once_as_
       << "a shown form's changes reach the system at once";
 }
 
+// A form whose window is made when needed asks nothing of the system while it is set up, and its
+// window comes with what the form then has: a borderless one in its place, a bordered one placed
+// with one move as it shows.
+TEST(FormOnTheSystem, a_form_made_when_needed_makes_its_window_with_the_style_and_place_it_has_by_then) {
+  for (const ui::BorderStyle border : {ui::BorderStyle::none, ui::BorderStyle::single}) {
+    SCOPED_TRACE(border == ui::BorderStyle::none ? "borderless" : "bordered");
+    sim::Desktop desktop;
+    ui::Application application{desktop};
+    ui::Form& form = application.create_form<ui::Form>(ui::WindowCreation::when_needed);
+    desktop.journal().clear();
+    form.set_bounds(1024, 20, 300, 200);
+    form.set_border_style(border);
+    form.set_form_style(ui::FormStyle::stay_on_top);
+    form.set_caption("Zavirok");
+    form.set_color(ui::kBlack);
+    EXPECT_FALSE(form.visible());
+    form.hide();
+    EXPECT_TRUE(desktop.journal().entries().empty()) << desktop.journal().entries().front();
+    EXPECT_FALSE(form.window_made());
+    form.show();
+    ASSERT_TRUE(form.window_made());
+    const std::string h = sim::hex(form.handle());
+    std::vector<std::string> expected = {"CreateWindowExA(\"TZavirokForm\") = " + h};
+    if (border == ui::BorderStyle::single) expected.push_back("SetWindowPos(" + h + ", 1024, 20, 306, 225)");
+    expected.push_back("ShowWindow(" + h + ", SW_SHOWNORMAL)");
+    EXPECT_EQ(desktop.journal().calls(
+                  {"CreateWindowExA", "SetWindowPos", "SetWindowLongPtrA", "SetWindowTextA", "ShowWindow"}),
+              expected);
+    const sim::Window& window = *desktop.window(form.handle());
+    EXPECT_EQ(window.style.border, border);
+    EXPECT_TRUE(window.style.topmost);
+    EXPECT_EQ(window.style.caption, "Zavirok");
+    EXPECT_EQ(window.client, (ui::Size{300, 200}));
+    const ui::Point client_origin = border == ui::BorderStyle::none ? ui::Point{1024, 20} : ui::Point{1027, 42};
+    EXPECT_EQ(window.client_origin, client_origin);
+  }
+}
+
+// A borderless maximized form made when needed is made where it shows, over the primary screen, so
+// that showing it maximized neither moves nor resizes it; its own size still waits for a showing in
+// the normal state.
+TEST(FormOnTheSystem, a_borderless_maximized_form_made_when_needed_is_made_over_the_screen) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>(ui::WindowCreation::when_needed);
+  form.set_bounds(300, 300, 171, 120);
+  form.set_window_state(ui::WindowState::maximized);
+  form.set_border_style(ui::BorderStyle::none);
+  form.make_window();
+  const ui::WindowHandle window = form.handle();
+  EXPECT_EQ(desktop.window(window)->frame, (ui::Rect{0, 0, 1024, 768}));
+  desktop.journal().clear();
+  form.show();
+  const std::string h = sim::hex(window);
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{"ShowWindow(" + h + ", SW_SHOWMAXIMIZED)"}));
+  EXPECT_EQ(desktop.window(window)->frame, (ui::Rect{0, 0, 1024, 768}));
+  form.hide();
+  form.set_window_state(ui::WindowState::normal);
+  desktop.journal().clear();
+  form.show();
+  const std::string place = std::to_string(form.left()) + ", " + std::to_string(form.top());
+  EXPECT_EQ(window_changes(desktop), (std::vector<std::string>{"SetWindowPos(" + h + ", " + place + ", 171, 120)",
+                                                               "ShowWindow(" + h + ", SW_SHOWNORMAL)"}))
+      << "the form's own size waits for a showing in the normal state";
+}
+
+// A form made when needed holds its child controls back until its window is made, and then
+// gives each its window.
+TEST(FormOnTheSystem, a_form_made_when_needed_gives_its_children_windows_once_its_own_is_made) {
+  sim::Desktop desktop;
+  ui::Application application{desktop};
+  ui::Form& form = application.create_form<ui::Form>(ui::WindowCreation::when_needed);
+  ui::ScrollBar bar(application, &form);
+  bar.set_parent(&form);
+  EXPECT_EQ(bar.handle(), 0u);
+  EXPECT_FALSE(form.window_made());
+  form.make_window();
+  EXPECT_NE(bar.handle(), 0u);
+  form.show();
+  EXPECT_EQ(desktop.journal().calls({"CreateWindowExA"}).size(), 2u) << "the form's window and the bar's";
+}
+
 TEST(FormOnTheSystem, a_conversion_of_coordinates_makes_the_move_that_waits_first) {
   sim::Desktop desktop;
   ui::Application application{desktop};

@@ -133,7 +133,7 @@ ForeignWindow::~ForeignWindow() {
 BackendTest::BackendTest() : backend_(std::make_unique<ui::win32::Win32Backend>(GetModuleHandleA(nullptr))) {}
 
 ui::WindowHandle BackendTest::create(const ui::WindowStyle& style, RecordingWindowSink& sink) {
-  const ui::WindowHandle window = windows().create_window(style, sink);
+  const ui::WindowHandle window = windows().create_window(style, sink, std::nullopt);
   created_.push_back(window);
   return window;
 }

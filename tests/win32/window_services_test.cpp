@@ -254,6 +254,29 @@ bool above(HWND upper, HWND lower) {
   return false;
 }
 
+// A window made with a frame lies there from the start, hidden and in its style, and its sink hears
+// nothing of the making; shown, it stays where it was made.
+TEST_F(BackendTest, a_window_made_with_a_frame_is_there_hidden_and_stays_there_when_shown) {
+  ui::WindowStyle style;
+  style.border = ui::BorderStyle::none;
+  style.topmost = true;
+  const ui::Rect place{120, 80, 420, 280};
+  RecordingWindowSink sink;
+  const ui::WindowHandle window = windows().create_window(style, sink, place);
+  created_.push_back(window);
+  RECT frame{};
+  GetWindowRect(hwnd(window), &frame);
+  EXPECT_EQ(describe(rect_of(frame)), describe(place));
+  EXPECT_FALSE(IsWindowVisible(hwnd(window)));
+  EXPECT_NE(GetWindowLongA(hwnd(window), GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_EQ(GetWindowLongA(hwnd(window), GWL_STYLE) & WS_CAPTION, 0);
+  EXPECT_TRUE(sink.calls.empty()) << sink.calls.front();
+  windows().show(window, ui::WindowState::normal);
+  pump();
+  GetWindowRect(hwnd(window), &frame);
+  EXPECT_EQ(describe(rect_of(frame)), describe(place));
+}
+
 TEST_F(BackendTest, a_full_screen_window_shown_maximized_covers_the_whole_screen_above_other_windows_and_is_active) {
   const ForeignWindow foreign({0, 0, 1024, 768});
   SetWindowPos(foreign.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -226,7 +226,8 @@ class Desktop final : public ui::Backend, private ui::SystemServices, private ui
   void message_box(std::string_view text, std::string_view caption, BoxKind kind) override;
 
   // ui::WindowServices
-  ui::WindowHandle create_window(const ui::WindowStyle& style, ui::WindowSink& sink) override;
+  ui::WindowHandle create_window(const ui::WindowStyle& style, ui::WindowSink& sink,
+                                 const std::optional<ui::Rect>& frame) override;
   void destroy_window(ui::WindowHandle window) override;
   void set_style(ui::WindowHandle window, const ui::WindowStyle& style) override;
   void set_bounds(ui::WindowHandle window, ui::Point position, ui::Size client) override;

@@ -228,7 +228,8 @@ std::unique_ptr<ui::Surface> Desktop::window_dc(ui::WindowHandle window) {
   return std::make_unique<WindowSurface>(*this, window, true);
 }
 
-ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::WindowSink& sink) {
+ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::WindowSink& sink,
+                                        const std::optional<ui::Rect>& frame) {
   if (++created_windows_ == failing_creation_) {
     record("CreateWindowExA(\"TZavirokForm\") = NULL");
     throw ui::Error("Error creating window");
@@ -241,6 +242,7 @@ ui::WindowHandle Desktop::create_window(const ui::WindowStyle& style, ui::Window
   window.changes = ui::WindowChanges(style);
   window.frame = frame_of(style, {0, 0}, {0, 0});
   window.client_origin = {border_of(style), border_of(style) + caption_of(style)};
+  if (frame) layout(window, *frame);  // before the sink is set: no event comes during the call
   window.sink = &sink;
   const ui::WindowHandle handle = window.handle;
   windows_.emplace(handle, std::move(window));

@@ -116,7 +116,7 @@ class Win32Backend final : public Backend, private SystemServices, private Windo
   void message_box(std::string_view text, std::string_view caption, BoxKind kind) override;
 
   // WindowServices
-  WindowHandle create_window(const WindowStyle& style, WindowSink& sink) override;
+  WindowHandle create_window(const WindowStyle& style, WindowSink& sink, const std::optional<Rect>& frame) override;
   void destroy_window(WindowHandle window) override;
   void set_style(WindowHandle window, const WindowStyle& style) override;
   void set_bounds(WindowHandle window, Point position, Size client) override;
