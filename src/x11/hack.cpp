@@ -410,7 +410,6 @@ class WindowImage {
     image_->data = own_pixels_.get();
     staging_ = XCreatePixmap(display, screen_drawable, static_cast<unsigned>(width), static_cast<unsigned>(height),
                              static_cast<unsigned>(depth));
-    staging_gc_ = XCreateGC(display, staging_, 0, nullptr);
   }
   ~WindowImage() {
     Display* display = connection_.display();
@@ -419,7 +418,6 @@ class WindowImage {
       // The server lets go of the segment before the hack does.
       XSync(display, False);
     } else {
-      XFreeGC(display, staging_gc_);
       XFreePixmap(display, staging_);
     }
   }
@@ -437,24 +435,31 @@ class WindowImage {
     if (segment_ && LastKnownRequestProcessed(connection_.display()) < last_put_) XSync(connection_.display(), False);
   }
 
-  // The pixels of the image's box `part`, as they are now, onto the drawable, the image's top-left
-  // corner at (x, y). `clipped_gc` holds the drawable to where `part` goes: the pixels of the rows
-  // beside it may go out too.
-  void put(Drawable drawable, GC clipped_gc, const Box& part, int x, int y) {
+  // The rows `rows` of the frame that begins `offset` bytes into the image, as they are now, onto
+  // the drawable, the frame's top-left corner at (x, y). The frame is as wide as the image and
+  // `height` rows high.
+  void put(Drawable drawable, GC gc, std::size_t offset, int height, const Box& rows, int x, int y) {
     Display* display = connection_.display();
-    const auto width = static_cast<unsigned>(part.width);
-    const auto height = static_cast<unsigned>(part.height);
+    const auto width = static_cast<unsigned>(image_->width);
+    // The frame as an image of its own for the request.
+    char* const data = image_->data;
+    const int image_height = image_->height;
+    image_->data = data + offset;
+    image_->height = height;
     if (segment_) {
       last_put_ = NextRequest(display);
       // Whole rows: the server puts those from the segment as they lie, without a copy of its own.
       // The completion event tells when the server has read the pixels.
-      XShmPutImage(display, drawable, clipped_gc, image_.get(), 0, part.top, x, y + part.top,
-                   static_cast<unsigned>(image_->width), height, True);
+      XShmPutImage(display, drawable, gc, image_.get(), 0, rows.top, x, y + rows.top, width,
+                   static_cast<unsigned>(rows.height), True);
     } else {
-      XPutImage(display, staging_, staging_gc_, image_.get(), part.left, part.top, part.left, part.top, width, height);
-      XCopyArea(display, staging_, drawable, clipped_gc, part.left, part.top, width, height, x + part.left,
-                y + part.top);
+      XPutImage(display, staging_, gc, image_.get(), 0, rows.top, 0, rows.top, width,
+                static_cast<unsigned>(rows.height));
+      XCopyArea(display, staging_, drawable, gc, 0, rows.top, width, static_cast<unsigned>(rows.height), x,
+                y + rows.top);
     }
+    image_->data = data;
+    image_->height = image_height;
   }
 
  private:
@@ -496,8 +501,7 @@ class WindowImage {
   std::unique_ptr<XImage, ImageDeleter> image_;
   std::unique_ptr<char[]> own_pixels_;  // the pixels of a protocol image
   Pixmap staging_ = 0;                  // where a protocol image goes before the window
-  GC staging_gc_ = nullptr;
-  unsigned long last_put_ = 0;  // the request number of the last shared put
+  unsigned long last_put_ = 0;          // the request number of the last shared put
 };
 
 // The hack's state: the window, its picture and the image it is painted in.
@@ -510,12 +514,10 @@ class Zavirok {
         window_(connection_, options, screensaver_window),
         pixels_(pixel_layout_of(connection_.display(), window_)),
         gc_(connection_.display(), window_.drawable_of_its_depth(), pixels_.black()),
-        picture_gc_(connection_.display(), window_.drawable_of_its_depth(), pixels_.black()),
         layout_(layout_for_window(window_.width(), window_.height())),
         painter_(style_, layout_.picture, pixels_) {
     window_.show();
     make_image();
-    clip_to_the_picture();
     fill_surroundings();
   }
   // free: the members let go of everything, the image before the window and the connection.
@@ -539,13 +541,9 @@ class Zavirok {
     size_changed_ = false;
     image_->wait_until_read();
     painter_.paint_next_frame();
-    // The frame lies at its origin in the image; the picture's context holds the put to the shown
-    // picture.
-    const int origin = painter_.frame_origin();
-    const Box frame{0, 0, layout_.shown.width, layout_.shown.height};
-    const Box part = whole_put_needed_ ? frame : changing_part(layout_);
-    image_->put(window_.window(), picture_gc_.get(), {origin + part.left, origin + part.top, part.width, part.height},
-                layout_.shown.left - origin, layout_.shown.top - origin);
+    const Box part = whole_put_needed_ ? Box{0, 0, layout_.shown.width, layout_.shown.height} : changing_part(layout_);
+    image_->put(window_.window(), gc_.get(), painter_.frame_offset(), layout_.shown.height, part, layout_.shown.left,
+                layout_.shown.top);
     whole_put_needed_ = false;
     XFlush(display);
     return true;
@@ -561,7 +559,6 @@ class Zavirok {
     if (picture_changed) painter_ = FlagPainter(style_, layout_.picture, pixels_);
     if (image_changed) make_image();
     whole_put_needed_ = true;
-    clip_to_the_picture();
     fill_surroundings();
   }
 
@@ -627,13 +624,6 @@ class Zavirok {
     whole_put_needed_ = true;
   }
 
-  void clip_to_the_picture() {
-    XRectangle picture{static_cast<short>(layout_.shown.left), static_cast<short>(layout_.shown.top),
-                       static_cast<unsigned short>(layout_.shown.width),
-                       static_cast<unsigned short>(layout_.shown.height)};
-    XSetClipRectangles(connection_.display(), picture_gc_.get(), 0, 0, &picture, 1, Unsorted);
-  }
-
   void fill_surroundings() {
     std::vector<XRectangle> rectangles;
     for (const Box& box : black_surroundings(window_.width(), window_.height(), layout_.shown)) {
@@ -650,7 +640,6 @@ class Zavirok {
   TargetWindow window_;
   const PixelLayout pixels_;
   GraphicsContext gc_;
-  GraphicsContext picture_gc_;  // clipped to the shown picture
   Layout layout_;
   FlagPainter painter_;
   std::unique_ptr<WindowImage> image_;  // painter_ paints in it

@@ -61,14 +61,12 @@ Box changing_part(const Layout& layout) {
           (block.last_row - block.first_row + 1) * scale};
 }
 
-int image_width(const Layout& layout) {
-  const int lap = layout.picture == Picture::stage ? kStageStep * (kFramesPerLap - 1) : 0;
-  return (layout.source_width + lap) * layout.scale;
-}
+int image_width(const Layout& layout) { return layout.source_width * layout.scale; }
 
 int image_height(const Layout& layout) {
-  const int lap = layout.picture == Picture::stage ? kStageStep * (kFramesPerLap - 1) : 0;
-  return (layout.source_height + lap) * layout.scale;
+  // A lap's last frame begins (kFramesPerLap - 1) steps of 6 rows and 6 pixels in.
+  const int lap = layout.picture == Picture::stage ? kStageStep * (kFramesPerLap - 1) * layout.scale + 1 : 0;
+  return layout.source_height * layout.scale + lap;
 }
 
 namespace {
@@ -304,15 +302,24 @@ FramePixels pixels_of(const ui::Bitmap& frame) {
 }
 
 // The boxes that make an image that holds `last` and is black around it into one that holds
-// `next` a step right and down of it and is black around that: every pixel of either frame that
-// differs, in runs along the rows, in frame pixels from the next frame's top-left; a run that
-// continues one of the row above just as wide and of its colour joins it.
+// `next` a step further on and is black around that, in frame pixels from the next frame's
+// top-left: every pixel of the next frame that differs from what lies under it. A row's pixels
+// follow each other in the image and the rows each other, so the next frame's last six pixels of
+// a row lie over the first six of a row of the last frame lower down: at the scale of one the row
+// after, at larger scales for some image rows the same one (those pixels are black in the next
+// frame, so they are written wherever either could differ). A run that continues one of the row
+// above just as wide and of its colour joins it.
 std::vector<ColourBoxes> fills_between(const FramePixels& last, const FramePixels& next) {
   const auto at = [](const FramePixels& pixels, int x, int y) {
     if (x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return std::uint32_t{0};
     return pixels[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)];
   };
-  const auto written = [&](int x, int y) { return at(last, x + kStageStep, y + kStageStep) != at(next, x, y); };
+  const auto written = [&](int x, int y) {
+    const std::uint32_t rgb = at(next, x, y);
+    if (x + kStageStep < kFrameWidth) return at(last, x + kStageStep, y + kStageStep) != rgb;
+    const int under = x + kStageStep - kFrameWidth;
+    return at(last, under, y + kStageStep) != rgb || at(last, under, y + kStageStep + 1) != rgb;
+  };
   struct Run {
     Box box;
     std::uint32_t rgb;
@@ -320,9 +327,9 @@ std::vector<ColourBoxes> fills_between(const FramePixels& last, const FramePixel
   std::vector<Run> finished;
   std::vector<Run> open;  // the runs that reach the row above, left to right
   std::vector<Run> row_runs;
-  for (int y = -kStageStep; y <= kFrameHeight; ++y) {
+  for (int y = 0; y <= kFrameHeight; ++y) {
     row_runs.clear();
-    for (int x = -kStageStep; y < kFrameHeight && x < kFrameWidth;) {
+    for (int x = 0; y < kFrameHeight && x < kFrameWidth;) {
       if (!written(x, y)) {
         ++x;
         continue;
@@ -357,6 +364,21 @@ std::vector<ColourBoxes> fills_between(const FramePixels& last, const FramePixel
   return fills;
 }
 
+// The pixels the next frame leaves behind: the last frame's first six rows and the first six
+// pixels of its seventh, not black, as boxes of its own frame pixels to make black (the seventh
+// row's are whole frame pixels, whose lower image rows lie under black pixels of the next frame).
+std::vector<Box> pixels_left_behind(const FramePixels& last) {
+  std::vector<Box> boxes;
+  for (int y = 0; y <= kStageStep; ++y) {
+    for (int x = 0; x < (y < kStageStep ? kFrameWidth : kStageStep); ++x) {
+      if (last[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)] != 0) {
+        boxes.push_back({x, y, 1, 1});
+      }
+    }
+  }
+  return boxes;
+}
+
 }  // namespace
 
 StageSteps::StageSteps(FlagStyle style) {
@@ -371,6 +393,7 @@ StageSteps::StageSteps(FlagStyle style) {
     render::rasterise_frame(frame, state, style);
     FramePixels next = pixels_of(frame);
     fills_[static_cast<std::size_t>(state.column_phase)] = fills_between(last, next);
+    left_behind_[static_cast<std::size_t>(state.column_phase)] = pixels_left_behind(last);
     last.swap(next);
   }
 }
@@ -392,14 +415,21 @@ void FlagPainter::use_image(ImageMemory image, int scale) {
   image_ = image;
   scale_ = scale;
   last_dots_.clear();
-  frame_origin_ = 0;
+  frame_offset_ = 0;
   lap_started_ = false;
-  const int lap = picture_ == Picture::stage ? kStageStep * (kFramesPerLap - 1) : 0;
   const int width = picture_ == Picture::stage ? kFrameWidth : kPreviewWidth;
   const int height = picture_ == Picture::stage ? kFrameHeight : kPreviewHeight;
+  const Layout layout{picture_, scale, width, height, {}};
+  // The frames go through the image in laps only where its rows follow each other with no padding.
+  laps_ = picture_ == Picture::stage &&
+          image.stride == static_cast<std::size_t>(image_width(layout) * pixels_.bytes_per_pixel);
   with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
-    fill_box<bytes(), most_significant_first()>(Canvas{image_, scale_}, {0, 0, width + lap, height + lap},
-                                                pixels_.black());
+    const int rows = picture_ == Picture::stage ? image_height(layout) : height * scale;
+    for (int row = 0; row < rows; ++row) {
+      fill_box<bytes(), most_significant_first()>(
+          Canvas{{image_.pixels + static_cast<std::size_t>(row) * image_.stride, image_.stride}, 1},
+          {0, 0, width * scale, 1}, pixels_.black());
+    }
   });
 }
 
@@ -420,36 +450,40 @@ void FlagPainter::paint_frame() {
         return pixels_.pixel(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                              static_cast<std::uint8_t>(rgb));
       };
-      // The image is black but for the last frame at its origin.
-      if (lap_started_ && lap_frame_ + 1 < kFramesPerLap) {
+      const auto frame_at = [&](std::size_t offset) { return Canvas{{image_.pixels + offset, image_.stride}, scale_}; };
+      // The image is black but for the last frame at its offset.
+      if (lap_started_ && laps_ && lap_frame_ + 1 < kFramesPerLap) {
         // The fast path: a step on.
         wave_.advance_phases();
+        const Canvas last = frame_at(frame_offset_);
         ++lap_frame_;
-        frame_origin_ = kStageStep * lap_frame_;
+        frame_offset_ += (static_cast<std::size_t>(kStageStep * scale_) * image_.stride +
+                          static_cast<std::size_t>(kStageStep * scale_ * kBytes));
+        const Canvas next = frame_at(frame_offset_);
+        for (const Box& box : steps_->left_behind(wave_.column_phase)) {
+          fill_box<kBytes, kMostSignificantFirst>(last, box, black);
+        }
         for (const ColourBoxes& fill : steps_->fills(wave_.column_phase)) {
           const std::uint32_t value = pixel_of(fill.rgb);
-          for (const Box& box : fill.boxes) {
-            fill_box<kBytes, kMostSignificantFirst>(
-                canvas, {frame_origin_ + box.left, frame_origin_ + box.top, box.width, box.height}, value);
-          }
+          for (const Box& box : fill.boxes) fill_box<kBytes, kMostSignificantFirst>(next, box, value);
         }
         return;
       }
       // A lap begins: the last frame's dots made black, then the frame's dots at the top-left. No
       // two dots of a stage frame meet, so each is its rule's colour on black.
-      const auto draw_dots = [&](int origin, bool erase) {
+      const auto draw_dots = [&](const Canvas& frame, bool erase) {
         render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
           const render::DotOrigin dot = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
-          fill_box<kBytes, kMostSignificantFirst>(canvas, {origin + dot.x, origin + dot.y, 2, 2},
+          fill_box<kBytes, kMostSignificantFirst>(frame, {dot.x, dot.y, 2, 2},
                                                   erase ? black : pixel_of(on_black(cell.rule)));
         });
       };
-      if (lap_started_) draw_dots(frame_origin_, true);
+      if (lap_started_) draw_dots(frame_at(frame_offset_), true);
       wave_.advance_phases();
       lap_started_ = true;
       lap_frame_ = 0;
-      frame_origin_ = 0;
-      draw_dots(0, false);
+      frame_offset_ = 0;
+      draw_dots(canvas, false);
       return;
     }
     wave_.advance_phases();

@@ -113,13 +113,13 @@ struct ImageMemory {
   std::size_t stride = 0;
 };
 
-// How far right and down each stage frame lies in its image from the one before (in frame pixels),
-// and how many frames lie so before the next starts again at the image's top-left.
+// How far on each stage frame lies in its image from the one before (six frame pixels' rows and six
+// frame pixels), and how many frames lie so before the next starts again at the image's start.
 inline constexpr int kStageStep = 6;
 inline constexpr int kFramesPerLap = 40;
 
-// The size in pixels of the image a layout's picture is painted in: the preview's is its frame's;
-// the stage's is larger by the steps of one lap each way.
+// The size in pixels of the image a layout's picture is painted in: as wide as its frame; the
+// stage's higher by the steps of one lap.
 int image_width(const Layout& layout);
 int image_height(const Layout& layout);
 
@@ -131,20 +131,24 @@ struct ColourBoxes {
 
 // The wave travels: each dot of a stage frame lies where a dot of the frame before lay, six frame
 // pixels up and to the left (its cell is one column left and one row up of that one, both waves
-// one step on). So a frame placed six pixels right and down of the last one in the same image
-// already holds all that frame's dots but the few that differ. These are the boxes that make an
-// image black but for the last frame into one black but for the next, for each of the 40 frames of
-// the cycle, found once from the renderer's frames: the dots that enter, leave or change colour.
+// one step on). So a frame that begins six rows and six pixels further on in the same image (rows
+// of the frame's width, one after another) already holds all that frame's dots but the few that
+// differ. These are the boxes that make an image black but for the last frame into one black but
+// for the next, for each of the 40 frames of the cycle, found once from the renderer's frames: the
+// dots that enter, leave or change colour.
 class StageSteps {
  public:
   explicit StageSteps(FlagStyle style);
   // The boxes to the frame whose phases are `phase` (0 to 39; both phases of a stage frame are the
-  // same), in frame pixels from the new frame's top-left (so some lie up and left of it, where the
-  // last frame was); none overlaps another.
+  // same), in frame pixels from the new frame's top-left; none overlaps another.
   const std::vector<ColourBoxes>& fills(int phase) const { return fills_[static_cast<std::size_t>(phase)]; }
+  // The boxes to make black that the frame at `phase` leaves behind, in frame pixels from the last
+  // frame's top-left.
+  const std::vector<Box>& left_behind(int phase) const { return left_behind_[static_cast<std::size_t>(phase)]; }
 
  private:
   std::array<std::vector<ColourBoxes>, render::kWaveLength> fills_;
+  std::array<std::vector<Box>, render::kWaveLength> left_behind_;
 };
 
 // Draws the flag's frames straight into an image, the picture of each frame pixel a square of
@@ -152,9 +156,9 @@ class StageSteps {
 // full-screen tables, both phases 0), or for the preview after k preview frames from the state the
 // preview sets up before its loop; the same frames as zavirok-frames writes. The preview is drawn
 // at the image's top-left, each frame by making the last frame's dots black and drawing its own.
-// The stage's frames go through its larger image in laps (StageSteps), the image black around the
-// frame: the first frame of a lap is drawn at the top-left (the last frame's dots made black), each
-// next one a step further right and down by the step's boxes.
+// The stage's frames go through its higher image in laps (StageSteps), the image black around the
+// frame: the first frame of a lap is drawn at the image's start (the last frame's dots made black),
+// each next one a step further on by the step's boxes.
 class FlagPainter {
  public:
   FlagPainter(FlagStyle style, Picture picture, const PixelLayout& pixels);
@@ -165,9 +169,9 @@ class FlagPainter {
   void use_image(ImageMemory image, int scale);
   // Paints the next frame. Nothing but this painter may write the image between two calls.
   void paint_next_frame();
-  // Where the last frame painted lies in the image: the image pixel of its top-left, the same
-  // both ways.
-  int frame_origin() const { return frame_origin_ * scale_; }
+  // Where the last frame painted lies in the image: the offset in bytes of its first pixel, its
+  // rows the image's stride apart.
+  std::size_t frame_offset() const { return frame_offset_; }
 
  private:
   void paint_frame();
@@ -187,8 +191,9 @@ class FlagPainter {
   std::vector<DotPlace> last_dots_;  // the preview's dots in the image, in drawing order
   std::vector<DotPlace> next_dots_;
   std::unique_ptr<StageSteps> steps_;  // the stage's
-  int frame_origin_ = 0;               // in frame pixels
-  int lap_frame_ = 0;                  // the stage frame's place in its lap, 0 to kFramesPerLap - 1
+  std::size_t frame_offset_ = 0;
+  bool laps_ = false;
+  int lap_frame_ = 0;  // the stage frame's place in its lap, 0 to kFramesPerLap - 1
   bool lap_started_ = false;
 };
 

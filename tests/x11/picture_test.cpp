@@ -200,16 +200,15 @@ class RendererFrames {
   render::WaveState state_;
 };
 
-// Every image pixel of the frame at `origin` (an image pixel, the same both ways) against its frame
-// pixel, byte by byte in the image's order, and the padding after each of the image's rows
-// untouched.
+// Every image pixel of the frame that begins `offset` bytes into the image against its frame pixel,
+// byte by byte in the image's order, and the padding after each of the image's rows untouched.
 ::testing::AssertionResult image_shows_frame(const std::vector<std::uint8_t>& image, std::size_t stride,
                                              const PixelLayout& pixels, RendererFrames& frames, int width, int height,
-                                             int scale, std::uint8_t padding, int origin = 0, int image_width = 0) {
+                                             int scale, std::uint8_t padding, std::size_t offset = 0,
+                                             int image_width = 0) {
   for (int y = 0; y < height * scale; ++y) {
     const std::uint8_t* source_row = frames.row(y / scale);
-    const std::uint8_t* image_row = &image[static_cast<std::size_t>(origin + y) * stride +
-                                           static_cast<std::size_t>(origin * pixels.bytes_per_pixel)];
+    const std::uint8_t* image_row = &image[offset + static_cast<std::size_t>(y) * stride];
     for (int x = 0; x < width * scale; ++x) {
       const std::uint8_t* source = source_row + 3 * (x / scale);
       const std::uint32_t value = pixels.pixel(source[2], source[1], source[0]);
@@ -219,8 +218,8 @@ class RendererFrames {
         const std::uint8_t actual = image_row[x * pixels.bytes_per_pixel + index];
         if (actual != expected) {
           return ::testing::AssertionFailure()
-                 << "image pixel (" << x << ", " << y << ") of the frame at " << origin << " byte " << index << " is "
-                 << int{actual} << ", not " << int{expected};
+                 << "image pixel (" << x << ", " << y << ") of the frame at byte " << offset << " byte " << index
+                 << " is " << int{actual} << ", not " << int{expected};
         }
       }
     }
@@ -273,7 +272,11 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
       for (const Picture picture : {Picture::stage, Picture::preview}) {
         const int scale = painted.scale;
         const Layout layout = layout_of(picture, scale);
-        const std::size_t stride = static_cast<std::size_t>(image_width(layout) * painted.pixels.bytes_per_pixel + 12);
+        // Rows one after another, where the stage goes through its image in laps; padded rows, where
+        // it does not.
+        const bool laps = picture == Picture::stage && painted.pixels.bytes_per_pixel == 4;
+        const int bytes = painted.pixels.bytes_per_pixel;
+        const std::size_t stride = static_cast<std::size_t>(image_width(layout) * bytes + (laps ? 0 : 12));
         std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(image_height(layout)), 0x5A);
         FlagPainter painter(style, picture, painted.pixels);
         painter.use_image({image.data(), stride}, scale);
@@ -282,12 +285,13 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
         for (int frame = 1; frame <= frame_count; ++frame) {
           painter.paint_next_frame();
           frames.advance();
-          const int origin = painter.frame_origin();
-          if (picture == Picture::stage) {
-            ASSERT_EQ(origin, (frame - 1) % kFramesPerLap * kStageStep * scale) << "frame " << frame;
-          }
+          const std::size_t offset = painter.frame_offset();
+          const std::size_t step =
+              static_cast<std::size_t>(kStageStep * scale) * (stride + static_cast<std::size_t>(bytes));
+          ASSERT_EQ(offset, laps ? static_cast<std::size_t>((frame - 1) % kFramesPerLap) * step : 0)
+              << "frame " << frame;
           ASSERT_TRUE(image_shows_frame(image, stride, painted.pixels, frames, layout.source_width,
-                                        layout.source_height, scale, 0x5A, origin, image_width(layout)))
+                                        layout.source_height, scale, 0x5A, offset, image_width(layout)))
               << "frame " << frame << " of " << (style == FlagStyle::red_green ? "red-green" : "white-red-white")
               << (picture == Picture::stage ? " on the stage" : " in the preview") << " at scale " << scale << ", "
               << painted.pixels.bytes_per_pixel << " bytes a pixel, red shift " << painted.pixels.red_shift
@@ -320,30 +324,35 @@ TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
       painter.paint_next_frame();
       frames.advance();
       ASSERT_TRUE(image_shows_frame(second, stride, pixels, frames, single.source_width, single.source_height, 2, 0x77,
-                                    painter.frame_origin(), image_width(doubled)))
+                                    painter.frame_offset(), image_width(doubled)))
           << "frame " << frame;
     }
   }
 }
 
-TEST(HackSteps, the_boxes_of_a_step_lie_in_the_last_or_the_next_frame_and_none_overlaps_another) {
+TEST(HackSteps, the_boxes_of_a_step_lie_in_the_frame_and_none_overlaps_another) {
   for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
     const StageSteps steps(style);
     for (int phase = 0; phase < render::kWaveLength; ++phase) {
-      const int width = kFrameWidth + kStageStep;
-      std::vector<int> covered(static_cast<std::size_t>(width) * (kFrameHeight + kStageStep), 0);
+      std::vector<int> covered(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0);
       for (const ColourBoxes& fill : steps.fills(phase)) {
         for (const Box& box : fill.boxes) {
-          ASSERT_TRUE(box.width > 0 && box.height > 0 && box.left >= -kStageStep && box.top >= -kStageStep &&
+          ASSERT_TRUE(box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0 &&
                       box.left + box.width <= kFrameWidth && box.top + box.height <= kFrameHeight)
               << "phase " << phase;
           for (int y = box.top; y < box.top + box.height; ++y) {
             for (int x = box.left; x < box.left + box.width; ++x) {
-              ASSERT_EQ(++covered[static_cast<std::size_t>((y + kStageStep) * width + x + kStageStep)], 1)
+              ASSERT_EQ(++covered[static_cast<std::size_t>(y * kFrameWidth + x)], 1)
                   << "phase " << phase << " pixel (" << x << ", " << y << ")";
             }
           }
         }
+      }
+      // What the next frame leaves behind lies in the last one's first rows.
+      for (const Box& box : steps.left_behind(phase)) {
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.top + box.height <= kStageStep + 1 &&
+                    box.left + box.width <= kFrameWidth)
+            << "phase " << phase;
       }
     }
   }
