@@ -428,7 +428,6 @@ class WindowImage {
   ImageMemory memory() const {
     return {reinterpret_cast<std::uint8_t*>(image_->data), static_cast<std::size_t>(image_->bytes_per_line)};
   }
-  Box whole() const { return {0, 0, image_->width, image_->height}; }
 
   // Waits until the server has read the pixels of the last put; write them only then. The word
   // that it has comes with the events the hack reads at each frame, so this seldom waits.
@@ -436,23 +435,31 @@ class WindowImage {
     if (segment_ && LastKnownRequestProcessed(connection_.display()) < last_put_) XSync(connection_.display(), False);
   }
 
-  // The pixels of the image's rows that `rows` reaches, as they are now, onto the drawable, the
-  // image's top-left corner at (x, y).
-  void put(Drawable drawable, GC gc, const Box& rows, int x, int y) {
+  // The rows `rows` of the frame that begins `offset` bytes into the image, as they are now, onto
+  // the drawable, the frame's top-left corner at (x, y). The frame is as wide as the image and
+  // `height` rows high.
+  void put(Drawable drawable, GC gc, std::size_t offset, int height, const Box& rows, int x, int y) {
     Display* display = connection_.display();
-    // Whole rows: the server puts those from the segment without a copy of its own.
-    const Box part{0, rows.top, image_->width, rows.height};
-    const auto width = static_cast<unsigned>(part.width);
-    const auto height = static_cast<unsigned>(part.height);
+    const auto width = static_cast<unsigned>(image_->width);
+    // The frame as an image of its own for the request.
+    char* const data = image_->data;
+    const int image_height = image_->height;
+    image_->data = data + offset;
+    image_->height = height;
     if (segment_) {
       last_put_ = NextRequest(display);
+      // Whole rows: the server puts those from the segment as they lie, without a copy of its own.
       // The completion event tells when the server has read the pixels.
-      XShmPutImage(display, drawable, gc, image_.get(), part.left, part.top, x + part.left, y + part.top, width, height,
-                   True);
+      XShmPutImage(display, drawable, gc, image_.get(), 0, rows.top, x, y + rows.top, width,
+                   static_cast<unsigned>(rows.height), True);
     } else {
-      XPutImage(display, staging_, gc, image_.get(), part.left, part.top, part.left, part.top, width, height);
-      XCopyArea(display, staging_, drawable, gc, part.left, part.top, width, height, x + part.left, y + part.top);
+      XPutImage(display, staging_, gc, image_.get(), 0, rows.top, 0, rows.top, width,
+                static_cast<unsigned>(rows.height));
+      XCopyArea(display, staging_, drawable, gc, 0, rows.top, width, static_cast<unsigned>(rows.height), x,
+                y + rows.top);
     }
+    image_->data = data;
+    image_->height = image_height;
   }
 
  private:
@@ -534,8 +541,9 @@ class Zavirok {
     size_changed_ = false;
     image_->wait_until_read();
     painter_.paint_next_frame();
-    image_->put(window_.window(), gc_.get(), whole_put_needed_ ? image_->whole() : changing_part(layout_),
-                layout_.shown.left, layout_.shown.top);
+    const Box part = whole_put_needed_ ? Box{0, 0, layout_.shown.width, layout_.shown.height} : changing_part(layout_);
+    image_->put(window_.window(), gc_.get(), painter_.frame_offset(), layout_.shown.height, part, layout_.shown.left,
+                layout_.shown.top);
     whole_put_needed_ = false;
     XFlush(display);
     return true;
@@ -604,9 +612,8 @@ class Zavirok {
 
   void make_image() {
     image_.reset();
-    image_ =
-        std::make_unique<WindowImage>(connection_, window_.drawable_of_its_depth(), window_.visual(), window_.depth(),
-                                      layout_.source_width * layout_.scale, layout_.source_height * layout_.scale);
+    image_ = std::make_unique<WindowImage>(connection_, window_.drawable_of_its_depth(), window_.visual(),
+                                           window_.depth(), image_width(layout_), image_height(layout_));
     // The layout's pixel size comes from the server's list of image formats, as Xlib's does; a
     // difference would mean writing a picture the server reads otherwise.
     if (image_->bits_per_pixel() != pixels_.bytes_per_pixel * 8) {

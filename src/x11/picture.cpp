@@ -61,6 +61,14 @@ Box changing_part(const Layout& layout) {
           (block.last_row - block.first_row + 1) * scale};
 }
 
+int image_width(const Layout& layout) { return layout.source_width * layout.scale; }
+
+int image_height(const Layout& layout) {
+  // A lap's last frame begins (kFramesPerLap - 1) steps of 6 rows and 6 pixels in.
+  const int lap = layout.picture == Picture::stage ? kStageStep * (kFramesPerLap - 1) * layout.scale + 1 : 0;
+  return layout.source_height * layout.scale + lap;
+}
+
 namespace {
 
 // The shift of an 8-bit contiguous mask, or -1 for any other mask.
@@ -135,8 +143,6 @@ PixelChange change_for(const PixelLayout& pixels, render::ChannelRule rule) {
   return {0, pixels.black()};
 }
 
-constexpr int kRules = 5;
-
 // One pixel value in the image's byte order.
 template <int bytes_per_pixel, bool most_significant_first>
 std::uint32_t load(const std::uint8_t* source) {
@@ -180,24 +186,6 @@ struct Canvas {
   }
 };
 
-// The server reads the image whole after every frame, so the cache lines of the dots it holds are
-// the server's more than this process's: a store that goes around the caches (where the machine
-// has one) does not wait to take each scattered line back. Their order with the put that follows
-// is kept by finish_stores_around_the_caches.
-inline void store_around_the_caches(std::uint8_t* destination, std::uint64_t value) {
-#if defined(__x86_64__)
-  __builtin_ia32_movnti64(reinterpret_cast<long long*>(destination), static_cast<long long>(value));
-#else
-  std::memcpy(destination, &value, sizeof value);
-#endif
-}
-
-inline void finish_stores_around_the_caches() {
-#if defined(__x86_64__)
-  __builtin_ia32_sfence();
-#endif
-}
-
 // The general path: the square of image pixels of the 2 x 2 dot at frame pixel (x, y), each pixel
 // read, changed and written, so that dots that meet combine as the renderer's do.
 template <int bytes_per_pixel, bool most_significant_first>
@@ -213,37 +201,58 @@ void change_dot(const Canvas& canvas, int x, int y, PixelChange change) {
   }
 }
 
-// The same square all of one value, written without reading the image.
+// The server reads the frame from the image after every step, so the cache lines of the boxes a
+// step writes are the server's more than this process's: a store that goes around the caches
+// (where the machine has one) neither waits to take each line back nor leaves it for the server to
+// fetch from this process's core. Their order with the put that follows is kept by
+// finish_stores_around_the_caches.
+inline void store_around_the_caches(std::uint8_t* destination, std::uint32_t value) {
+#if defined(__x86_64__)
+  __builtin_ia32_movnti(reinterpret_cast<int*>(destination), static_cast<int>(value));
+#else
+  std::memcpy(destination, &value, sizeof value);
+#endif
+}
+
+inline void store_around_the_caches(std::uint8_t* destination, std::uint64_t value) {
+#if defined(__x86_64__)
+  __builtin_ia32_movnti64(reinterpret_cast<long long*>(destination), static_cast<long long>(value));
+#else
+  std::memcpy(destination, &value, sizeof value);
+#endif
+}
+
+inline void finish_stores_around_the_caches() {
+#if defined(__x86_64__)
+  __builtin_ia32_sfence();
+#endif
+}
+
+// A box of frame pixels, its image pixels all of one value.
 template <int bytes_per_pixel, bool most_significant_first>
-void fill_dot(const Canvas& canvas, int x, int y, std::uint32_t value) {
-  const int side = 2 * canvas.scale;
-  std::uint8_t* row = canvas.at(x, y, bytes_per_pixel);
+void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
+  const int width = box.width * canvas.scale;
+  std::uint8_t* row = canvas.at(box.left, box.top, bytes_per_pixel);
   if constexpr (bytes_per_pixel == 4) {
-    // Two pixels a store.
-    std::uint8_t pair_bytes[8];
-    store<4, most_significant_first>(pair_bytes, value);
-    store<4, most_significant_first>(pair_bytes + 4, value);
+    // Whole 32-bit pixels at 4-byte boundaries (ZPixmap, 32-bit pad); two a store.
+    std::uint8_t bytes[8];
+    store<4, most_significant_first>(bytes, value);
+    store<4, most_significant_first>(bytes + 4, value);
+    std::uint32_t single = 0;
     std::uint64_t pair = 0;
-    std::memcpy(&pair, pair_bytes, sizeof pair);
-    for (int line = 0; line < side; ++line, row += canvas.image.stride) {
-      for (int column = 0; column < canvas.scale; ++column) store_around_the_caches(row + 8 * column, pair);
+    std::memcpy(&single, bytes, sizeof single);
+    std::memcpy(&pair, bytes, sizeof pair);
+    for (int line = 0; line < box.height * canvas.scale; ++line, row += canvas.image.stride) {
+      int column = 0;
+      for (; column + 2 <= width; column += 2) store_around_the_caches(row + 4 * column, pair);
+      if (column < width) store_around_the_caches(row + 4 * column, single);
     }
     return;
   }
-  for (int line = 0; line < side; ++line, row += canvas.image.stride) {
+  for (int line = 0; line < box.height * canvas.scale; ++line, row += canvas.image.stride) {
     std::uint8_t* pixel = row;
-    for (int column = 0; column < side; ++column, pixel += bytes_per_pixel) {
+    for (int column = 0; column < width; ++column, pixel += bytes_per_pixel) {
       store<bytes_per_pixel, most_significant_first>(pixel, value);
-    }
-  }
-}
-
-template <int bytes_per_pixel, bool most_significant_first>
-void fill_black(const Canvas& canvas, std::uint32_t black, int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* pixel = canvas.image.pixels + static_cast<std::size_t>(y) * canvas.image.stride;
-    for (int x = 0; x < width; ++x, pixel += bytes_per_pixel) {
-      store<bytes_per_pixel, most_significant_first>(pixel, black);
     }
   }
 }
@@ -263,24 +272,131 @@ void with_pixel_format(const PixelLayout& pixels, Paint&& paint) {
   }
 }
 
-// Orders `dots` by their row, keeping their order within a row, and makes `rows` the index of the
-// first dot of each row (kFrameHeight + 1 entries: row y's dots are rows[y] to rows[y + 1] - 1).
-template <class Dot>
-void sort_by_row(std::vector<Dot>& dots, std::vector<std::uint32_t>& rows) {
-  rows.assign(kFrameHeight + 1, 0);
-  for (const Dot& dot : dots) ++rows[static_cast<std::size_t>(dot.y) + 1];
-  for (std::size_t y = 1; y < rows.size(); ++y) rows[y] += rows[y - 1];
-  std::vector<std::uint32_t> next(rows.begin(), rows.end() - 1);
-  std::vector<Dot> sorted(dots.size());
-  for (const Dot& dot : dots) sorted[next[dot.y]++] = dot;
-  dots.swap(sorted);
-}
-
 render::Mode mode_of(Picture picture) {
   return picture == Picture::stage ? render::Mode::full_screen : render::Mode::preview;
 }
 
 }  // namespace
+
+namespace {
+
+// The pixel (0xRRGGBB) a rule gives on black.
+std::uint32_t on_black(render::ChannelRule rule) {
+  std::uint8_t pixel[3] = {};
+  render::put_pixel(pixel, rule);
+  return static_cast<std::uint32_t>(pixel[2]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[0];
+}
+
+using FramePixels = std::vector<std::uint32_t>;  // 0xRRGGBB, kFrameWidth a row
+
+FramePixels pixels_of(const ui::Bitmap& frame) {
+  FramePixels pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight);
+  for (int y = 0; y < kFrameHeight; ++y) {
+    const std::uint8_t* source = frame.scan_line(y);
+    for (int x = 0; x < kFrameWidth; ++x, source += render::kBytesPerPixel) {
+      pixels[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)] =
+          static_cast<std::uint32_t>(source[2]) << 16 | static_cast<std::uint32_t>(source[1]) << 8 | source[0];
+    }
+  }
+  return pixels;
+}
+
+// The boxes that make an image that holds `last` and is black around it into one that holds
+// `next` a step further on and is black around that, in frame pixels from the next frame's
+// top-left: every pixel of the next frame that differs from what lies under it. A row's pixels
+// follow each other in the image and the rows each other, so the next frame's last six pixels of
+// a row lie over the first six of a row of the last frame lower down: at the scale of one the row
+// after, at larger scales for some image rows the same one (those pixels are black in the next
+// frame, so they are written wherever either could differ). A run that continues one of the row
+// above just as wide and of its colour joins it.
+std::vector<ColourBoxes> fills_between(const FramePixels& last, const FramePixels& next) {
+  const auto at = [](const FramePixels& pixels, int x, int y) {
+    if (x < 0 || y < 0 || x >= kFrameWidth || y >= kFrameHeight) return std::uint32_t{0};
+    return pixels[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)];
+  };
+  const auto written = [&](int x, int y) {
+    const std::uint32_t rgb = at(next, x, y);
+    if (x + kStageStep < kFrameWidth) return at(last, x + kStageStep, y + kStageStep) != rgb;
+    const int under = x + kStageStep - kFrameWidth;
+    return at(last, under, y + kStageStep) != rgb || at(last, under, y + kStageStep + 1) != rgb;
+  };
+  struct Run {
+    Box box;
+    std::uint32_t rgb;
+  };
+  std::vector<Run> finished;
+  std::vector<Run> open;  // the runs that reach the row above, left to right
+  std::vector<Run> row_runs;
+  for (int y = 0; y <= kFrameHeight; ++y) {
+    row_runs.clear();
+    for (int x = 0; y < kFrameHeight && x < kFrameWidth;) {
+      if (!written(x, y)) {
+        ++x;
+        continue;
+      }
+      const std::uint32_t rgb = at(next, x, y);
+      int end = x + 1;
+      while (end < kFrameWidth && at(next, end, y) == rgb && written(end, y)) ++end;
+      row_runs.push_back({{x, y, end - x, 1}, rgb});
+      x = end;
+    }
+    // Both lists go left to right: a run continues the open one with its left, width and colour;
+    // the open ones not continued are finished.
+    std::size_t next_open = 0;
+    for (Run& run : row_runs) {
+      while (next_open < open.size() && open[next_open].box.left < run.box.left) finished.push_back(open[next_open++]);
+      if (next_open < open.size() && open[next_open].box.left == run.box.left &&
+          open[next_open].box.width == run.box.width && open[next_open].rgb == run.rgb) {
+        run.box.top = open[next_open].box.top;
+        run.box.height = open[next_open].box.height + 1;
+        ++next_open;
+      }
+    }
+    while (next_open < open.size()) finished.push_back(open[next_open++]);
+    open.swap(row_runs);
+  }
+  std::vector<ColourBoxes> fills;
+  for (const Run& run : finished) {
+    auto fill = std::find_if(fills.begin(), fills.end(), [&](const ColourBoxes& each) { return each.rgb == run.rgb; });
+    if (fill == fills.end()) fill = fills.insert(fills.end(), ColourBoxes{run.rgb, {}});
+    fill->boxes.push_back(run.box);
+  }
+  return fills;
+}
+
+// The pixels the next frame leaves behind: the last frame's first six rows and the first six
+// pixels of its seventh, not black, as boxes of its own frame pixels to make black (the seventh
+// row's are whole frame pixels, whose lower image rows lie under black pixels of the next frame).
+std::vector<Box> pixels_left_behind(const FramePixels& last) {
+  std::vector<Box> boxes;
+  for (int y = 0; y <= kStageStep; ++y) {
+    for (int x = 0; x < (y < kStageStep ? kFrameWidth : kStageStep); ++x) {
+      if (last[static_cast<std::size_t>(y) * kFrameWidth + static_cast<std::size_t>(x)] != 0) {
+        boxes.push_back({x, y, 1, 1});
+      }
+    }
+  }
+  return boxes;
+}
+
+}  // namespace
+
+StageSteps::StageSteps(FlagStyle style) {
+  render::WaveState state;
+  state.build_wave_tables(render::kFullScreenAmplitudeY, render::kFullScreenAmplitudeX);
+  ui::Bitmap frame;
+  render::initialise_frame_bitmap(frame);
+  render::rasterise_frame(frame, state, style);
+  FramePixels last = pixels_of(frame);
+  // Frame 41 is frame 1 again: every phase once.
+  for (int frame_number = 2; frame_number <= render::kWaveLength + 1; ++frame_number) {
+    render::rasterise_frame(frame, state, style);
+    FramePixels next = pixels_of(frame);
+    fills_[static_cast<std::size_t>(state.column_phase)] = fills_between(last, next);
+    left_behind_[static_cast<std::size_t>(state.column_phase)] = pixels_left_behind(last);
+    last.swap(next);
+  }
+}
 
 FlagPainter::FlagPainter(FlagStyle style, Picture picture, const PixelLayout& pixels)
     : style_(style), picture_(picture), pixels_(pixels) {
@@ -290,6 +406,8 @@ FlagPainter::FlagPainter(FlagStyle style, Picture picture, const PixelLayout& pi
     ui::Bitmap frame;
     render::initialise_frame_bitmap(frame);
     render::set_up_preview(frame, wave_);
+  } else {
+    steps_ = std::make_unique<StageSteps>(style);
   }
 }
 
@@ -297,71 +415,90 @@ void FlagPainter::use_image(ImageMemory image, int scale) {
   image_ = image;
   scale_ = scale;
   last_dots_.clear();
-  last_rows_.clear();
-  const int width = (picture_ == Picture::stage ? kFrameWidth : kPreviewWidth) * scale;
-  const int height = (picture_ == Picture::stage ? kFrameHeight : kPreviewHeight) * scale;
+  frame_offset_ = 0;
+  lap_started_ = false;
+  const int width = picture_ == Picture::stage ? kFrameWidth : kPreviewWidth;
+  const int height = picture_ == Picture::stage ? kFrameHeight : kPreviewHeight;
+  const Layout layout{picture_, scale, width, height, {}};
+  // The frames go through the image in laps only where its rows follow each other with no padding.
+  laps_ = picture_ == Picture::stage &&
+          image.stride == static_cast<std::size_t>(image_width(layout) * pixels_.bytes_per_pixel);
   with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
-    fill_black<bytes(), most_significant_first()>(Canvas{image_, scale_}, pixels_.black(), width, height);
+    const int rows = picture_ == Picture::stage ? image_height(layout) : height * scale;
+    for (int row = 0; row < rows; ++row) {
+      fill_box<bytes(), most_significant_first()>(
+          Canvas{{image_.pixels + static_cast<std::size_t>(row) * image_.stride, image_.stride}, 1},
+          {0, 0, width * scale, 1}, pixels_.black());
+    }
   });
 }
 
 void FlagPainter::paint_next_frame() {
-  wave_.advance_phases();
-  std::array<PixelChange, kRules> changes{};
-  for (int rule = 0; rule < kRules; ++rule) {
-    changes[static_cast<std::size_t>(rule)] = change_for(pixels_, static_cast<render::ChannelRule>(rule));
-  }
-  const Canvas canvas{image_, scale_};
+  paint_frame();
+  finish_stores_around_the_caches();
+}
+
+void FlagPainter::paint_frame() {
   const render::Mode mode = mode_of(picture_);
-  next_dots_.clear();
-  render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
-    const render::DotOrigin origin = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
-    next_dots_.push_back({static_cast<std::uint16_t>(origin.x), static_cast<std::uint16_t>(origin.y), cell.rule});
-  });
-  if (picture_ == Picture::stage) {
-    sort_by_row(next_dots_, next_rows_);
-  } else {
-    next_rows_.clear();
-  }
   with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
     constexpr int kBytes = decltype(bytes)::value;
     constexpr bool kMostSignificantFirst = decltype(most_significant_first)::value;
     const std::uint32_t black = pixels_.black();
-    if (picture_ == Picture::stage && !last_rows_.empty()) {
-      // The fast path. No two dots of a stage frame meet, so each is drawn on black and its colour
-      // is written without reading the image. The dots go in the order of their rows, so that the
-      // image's lines (which the server reads too) are reached one after another: the last frame's
-      // dots one row ahead of this frame's, so that none is erased over a new one.
-      std::array<std::uint32_t, kRules> colours{};
-      for (std::size_t rule = 0; rule < colours.size(); ++rule)
-        colours[rule] = (black & changes[rule].keep) | changes[rule].set;
-      const auto erase_row = [&](int y) {
-        for (std::uint32_t index = last_rows_[static_cast<std::size_t>(y)];
-             index < last_rows_[static_cast<std::size_t>(y) + 1]; ++index) {
-          fill_dot<kBytes, kMostSignificantFirst>(canvas, last_dots_[index].x, y, black);
-        }
+    const Canvas canvas{image_, scale_};
+    if (picture_ == Picture::stage) {
+      const auto pixel_of = [&](std::uint32_t rgb) {
+        return pixels_.pixel(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                             static_cast<std::uint8_t>(rgb));
       };
-      erase_row(0);
-      for (int y = 0; y < kFrameHeight; ++y) {
-        if (y + 1 < kFrameHeight) erase_row(y + 1);
-        for (std::uint32_t index = next_rows_[static_cast<std::size_t>(y)];
-             index < next_rows_[static_cast<std::size_t>(y) + 1]; ++index) {
-          const DotPlace& dot = next_dots_[index];
-          fill_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, y, colours[static_cast<std::size_t>(dot.rule)]);
+      const auto frame_at = [&](std::size_t offset) { return Canvas{{image_.pixels + offset, image_.stride}, scale_}; };
+      // The image is black but for the last frame at its offset.
+      if (lap_started_ && laps_ && lap_frame_ + 1 < kFramesPerLap) {
+        // The fast path: a step on.
+        wave_.advance_phases();
+        const Canvas last = frame_at(frame_offset_);
+        ++lap_frame_;
+        frame_offset_ += (static_cast<std::size_t>(kStageStep * scale_) * image_.stride +
+                          static_cast<std::size_t>(kStageStep * scale_ * kBytes));
+        const Canvas next = frame_at(frame_offset_);
+        for (const Box& box : steps_->left_behind(wave_.column_phase)) {
+          fill_box<kBytes, kMostSignificantFirst>(last, box, black);
         }
+        for (const ColourBoxes& fill : steps_->fills(wave_.column_phase)) {
+          const std::uint32_t value = pixel_of(fill.rgb);
+          for (const Box& box : fill.boxes) fill_box<kBytes, kMostSignificantFirst>(next, box, value);
+        }
+        return;
       }
-    } else {
-      // The general path: the last dots erased, then this frame's in the renderer's order.
-      for (const DotPlace& dot : last_dots_)
-        change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, {0, black});
-      for (const DotPlace& dot : next_dots_) {
-        change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, changes[static_cast<std::size_t>(dot.rule)]);
-      }
+      // A lap begins: the last frame's dots made black, then the frame's dots at the top-left. No
+      // two dots of a stage frame meet, so each is its rule's colour on black.
+      const auto draw_dots = [&](const Canvas& frame, bool erase) {
+        render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
+          const render::DotOrigin dot = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
+          fill_box<kBytes, kMostSignificantFirst>(frame, {dot.x, dot.y, 2, 2},
+                                                  erase ? black : pixel_of(on_black(cell.rule)));
+        });
+      };
+      if (lap_started_) draw_dots(frame_at(frame_offset_), true);
+      wave_.advance_phases();
+      lap_started_ = true;
+      lap_frame_ = 0;
+      frame_offset_ = 0;
+      draw_dots(canvas, false);
+      return;
     }
+    wave_.advance_phases();
+    // The preview: the last dots erased, then this frame's in the renderer's order.
+    next_dots_.clear();
+    render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
+      const render::DotOrigin origin = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
+      next_dots_.push_back({static_cast<std::uint16_t>(origin.x), static_cast<std::uint16_t>(origin.y), cell.rule});
+    });
+    for (const DotPlace& dot : last_dots_) change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, {0, black});
+    for (const DotPlace& dot : next_dots_) {
+      change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, change_for(pixels_, dot.rule));
+    }
+    last_dots_.swap(next_dots_);
   });
-  finish_stores_around_the_caches();
-  last_dots_.swap(next_dots_);
-  last_rows_.swap(next_rows_);
 }
 
 }  // namespace x11

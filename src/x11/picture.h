@@ -3,8 +3,10 @@
 // an image of those pixels.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -111,23 +113,69 @@ struct ImageMemory {
   std::size_t stride = 0;
 };
 
+// How far on each stage frame lies in its image from the one before (six frame pixels' rows and six
+// frame pixels), and how many frames lie so before the next starts again at the image's start.
+inline constexpr int kStageStep = 6;
+inline constexpr int kFramesPerLap = 40;
+
+// The size in pixels of the image a layout's picture is painted in: as wide as its frame; the
+// stage's higher by the steps of one lap.
+int image_width(const Layout& layout);
+int image_height(const Layout& layout);
+
+// One colour (0xRRGGBB) filled into boxes of frame pixels.
+struct ColourBoxes {
+  std::uint32_t rgb = 0;
+  std::vector<Box> boxes;
+};
+
+// The wave travels: each dot of a stage frame lies where a dot of the frame before lay, six frame
+// pixels up and to the left (its cell is one column left and one row up of that one, both waves
+// one step on). So a frame that begins six rows and six pixels further on in the same image (rows
+// of the frame's width, one after another) already holds all that frame's dots but the few that
+// differ. These are the boxes that make an image black but for the last frame into one black but
+// for the next, for each of the 40 frames of the cycle, found once from the renderer's frames: the
+// dots that enter, leave or change colour.
+class StageSteps {
+ public:
+  explicit StageSteps(FlagStyle style);
+  // The boxes to the frame whose phases are `phase` (0 to 39; both phases of a stage frame are the
+  // same), in frame pixels from the new frame's top-left; none overlaps another.
+  const std::vector<ColourBoxes>& fills(int phase) const { return fills_[static_cast<std::size_t>(phase)]; }
+  // The boxes to make black that the frame at `phase` leaves behind, in frame pixels from the last
+  // frame's top-left.
+  const std::vector<Box>& left_behind(int phase) const { return left_behind_[static_cast<std::size_t>(phase)]; }
+
+ private:
+  std::array<std::vector<ColourBoxes>, render::kWaveLength> fills_;
+  std::array<std::vector<Box>, render::kWaveLength> left_behind_;
+};
+
 // Draws the flag's frames straight into an image, the picture of each frame pixel a square of
 // scale x scale image pixels: frame k is the frame after k ticks from a fresh start (the
 // full-screen tables, both phases 0), or for the preview after k preview frames from the state the
-// preview sets up before its loop; the same frames as zavirok-frames writes. Each frame touches
-// only the pixels that change: the last frame's dots are made black, then this frame's are drawn.
+// preview sets up before its loop; the same frames as zavirok-frames writes. The preview is drawn
+// at the image's top-left, each frame by making the last frame's dots black and drawing its own.
+// The stage's frames go through its higher image in laps (StageSteps), the image black around the
+// frame: the first frame of a lap is drawn at the image's start (the last frame's dots made black),
+// each next one a step further on by the step's boxes.
 class FlagPainter {
  public:
   FlagPainter(FlagStyle style, Picture picture, const PixelLayout& pixels);
 
   Picture picture() const { return picture_; }
-  // From now on paints into `image`, which holds the picture's source_height * scale rows of
-  // source_width * scale pixels; makes them all black. The frames go on from where they were.
+  // From now on paints into `image`, which holds image_height rows of image_width pixels of the
+  // picture's layout at `scale`. The frames go on from where they were.
   void use_image(ImageMemory image, int scale);
   // Paints the next frame. Nothing but this painter may write the image between two calls.
   void paint_next_frame();
+  // Where the last frame painted lies in the image: the offset in bytes of its first pixel, its
+  // rows the image's stride apart.
+  std::size_t frame_offset() const { return frame_offset_; }
 
  private:
+  void paint_frame();
+
   struct DotPlace {
     std::uint16_t x;
     std::uint16_t y;
@@ -140,12 +188,13 @@ class FlagPainter {
   render::WaveState wave_;
   ImageMemory image_;
   int scale_ = 1;
-  // Where the image holds dots, in frame pixels: on the stage in the order of their rows, with the
-  // index of each row's first dot in last_rows_; in the preview in drawing order.
-  std::vector<DotPlace> last_dots_;
-  std::vector<std::uint32_t> last_rows_;
+  std::vector<DotPlace> last_dots_;  // the preview's dots in the image, in drawing order
   std::vector<DotPlace> next_dots_;
-  std::vector<std::uint32_t> next_rows_;
+  std::unique_ptr<StageSteps> steps_;  // the stage's
+  std::size_t frame_offset_ = 0;
+  bool laps_ = false;
+  int lap_frame_ = 0;  // the stage frame's place in its lap, 0 to kFramesPerLap - 1
+  bool lap_started_ = false;
 };
 
 }  // namespace x11

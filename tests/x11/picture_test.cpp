@@ -3,8 +3,11 @@
 // painter that keeps an image the picture of each frame in turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -197,14 +200,15 @@ class RendererFrames {
   render::WaveState state_;
 };
 
-// Every image pixel of the picture against its frame pixel, byte by byte in the image's order, and
-// the padding after each row untouched.
+// Every image pixel of the frame that begins `offset` bytes into the image against its frame pixel,
+// byte by byte in the image's order, and the padding after each of the image's rows untouched.
 ::testing::AssertionResult image_shows_frame(const std::vector<std::uint8_t>& image, std::size_t stride,
                                              const PixelLayout& pixels, RendererFrames& frames, int width, int height,
-                                             int scale, std::uint8_t padding) {
+                                             int scale, std::uint8_t padding, std::size_t offset = 0,
+                                             int image_width = 0) {
   for (int y = 0; y < height * scale; ++y) {
     const std::uint8_t* source_row = frames.row(y / scale);
-    const std::uint8_t* image_row = &image[static_cast<std::size_t>(y) * stride];
+    const std::uint8_t* image_row = &image[offset + static_cast<std::size_t>(y) * stride];
     for (int x = 0; x < width * scale; ++x) {
       const std::uint8_t* source = source_row + 3 * (x / scale);
       const std::uint32_t value = pixels.pixel(source[2], source[1], source[0]);
@@ -213,13 +217,18 @@ class RendererFrames {
         const auto expected = static_cast<std::uint8_t>(value >> shift);
         const std::uint8_t actual = image_row[x * pixels.bytes_per_pixel + index];
         if (actual != expected) {
-          return ::testing::AssertionFailure() << "image pixel (" << x << ", " << y << ") byte " << index << " is "
-                                               << int{actual} << ", not " << int{expected};
+          return ::testing::AssertionFailure()
+                 << "image pixel (" << x << ", " << y << ") of the frame at byte " << offset << " byte " << index
+                 << " is " << int{actual} << ", not " << int{expected};
         }
       }
     }
-    for (std::size_t at = static_cast<std::size_t>(width * scale * pixels.bytes_per_pixel); at < stride; ++at) {
-      if (image_row[at] != padding) return ::testing::AssertionFailure() << "padding written in row " << y;
+  }
+  const std::size_t row_bytes =
+      static_cast<std::size_t>((image_width > 0 ? image_width : width * scale) * pixels.bytes_per_pixel);
+  for (std::size_t y = 0; y < image.size() / stride; ++y) {
+    for (std::size_t at = row_bytes; at < stride; ++at) {
+      if (image[y * stride + at] != padding) return ::testing::AssertionFailure() << "padding written in row " << y;
     }
   }
   return ::testing::AssertionSuccess();
@@ -240,30 +249,49 @@ struct PainterCase {
   int frames;
 };
 
+Layout layout_of(Picture picture, int scale) {
+  Layout layout;
+  layout.picture = picture;
+  layout.scale = scale;
+  layout.source_width = picture == Picture::stage ? kFrameWidth : kPreviewWidth;
+  layout.source_height = picture == Picture::stage ? kFrameHeight : kPreviewHeight;
+  return layout;
+}
+
 TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_style_picture_and_scale) {
   std::vector<PainterCase> cases;
-  // Forty-one frames: the whole cycle and its return to the first.
-  for (const PixelLayout& pixels : kLayouts) cases.push_back({pixels, 1, 41});
+  // On the stage two laps of the image and the first frame of a third: every step of the cycle
+  // twice and each lap's whole first frame; in the preview the cycle and its return to the first.
+  for (const PixelLayout& pixels : kLayouts) cases.push_back({pixels, 1, 2 * kFramesPerLap + 1});
   for (const int scale : {2, 3}) {
-    cases.push_back({kLayouts[0], scale, 8});
-    cases.push_back({kLayouts[4], scale, 8});
+    cases.push_back({kLayouts[0], scale, kFramesPerLap + 1});
+    cases.push_back({kLayouts[4], scale, kFramesPerLap + 1});
   }
   for (const PainterCase& painted : cases) {
     for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
       for (const Picture picture : {Picture::stage, Picture::preview}) {
-        const int width = picture == Picture::stage ? kFrameWidth : kPreviewWidth;
-        const int height = picture == Picture::stage ? kFrameHeight : kPreviewHeight;
         const int scale = painted.scale;
-        const std::size_t stride = static_cast<std::size_t>(width * scale * painted.pixels.bytes_per_pixel + 12);
-        // Whatever a new image holds is made black.
-        std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(height * scale), 0x5A);
+        const Layout layout = layout_of(picture, scale);
+        // Rows one after another, where the stage goes through its image in laps; padded rows, where
+        // it does not.
+        const bool laps = picture == Picture::stage && painted.pixels.bytes_per_pixel == 4;
+        const int bytes = painted.pixels.bytes_per_pixel;
+        const std::size_t stride = static_cast<std::size_t>(image_width(layout) * bytes + (laps ? 0 : 12));
+        std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(image_height(layout)), 0x5A);
         FlagPainter painter(style, picture, painted.pixels);
         painter.use_image({image.data(), stride}, scale);
         RendererFrames frames(style, picture);
-        for (int frame = 1; frame <= painted.frames; ++frame) {
+        const int frame_count = picture == Picture::stage ? painted.frames : std::min(painted.frames, 41);
+        for (int frame = 1; frame <= frame_count; ++frame) {
           painter.paint_next_frame();
           frames.advance();
-          ASSERT_TRUE(image_shows_frame(image, stride, painted.pixels, frames, width, height, scale, 0x5A))
+          const std::size_t offset = painter.frame_offset();
+          const std::size_t step =
+              static_cast<std::size_t>(kStageStep * scale) * (stride + static_cast<std::size_t>(bytes));
+          ASSERT_EQ(offset, laps ? static_cast<std::size_t>((frame - 1) % kFramesPerLap) * step : 0)
+              << "frame " << frame;
+          ASSERT_TRUE(image_shows_frame(image, stride, painted.pixels, frames, layout.source_width,
+                                        layout.source_height, scale, 0x5A, offset, image_width(layout)))
               << "frame " << frame << " of " << (style == FlagStyle::red_green ? "red-green" : "white-red-white")
               << (picture == Picture::stage ? " on the stage" : " in the preview") << " at scale " << scale << ", "
               << painted.pixels.bytes_per_pixel << " bytes a pixel, red shift " << painted.pixels.red_shift
@@ -277,24 +305,55 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
 TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
   const PixelLayout pixels = kLayouts[0];
   for (const Picture picture : {Picture::stage, Picture::preview}) {
-    const int width = picture == Picture::stage ? kFrameWidth : kPreviewWidth;
-    const int height = picture == Picture::stage ? kFrameHeight : kPreviewHeight;
+    const Layout single = layout_of(picture, 1);
     FlagPainter painter(FlagStyle::red_green, picture, pixels);
     RendererFrames frames(FlagStyle::red_green, picture);
-    std::vector<std::uint8_t> first(static_cast<std::size_t>(width * height * 4), 0x11);
-    painter.use_image({first.data(), static_cast<std::size_t>(width) * 4}, 1);
+    const std::size_t first_stride = static_cast<std::size_t>(image_width(single)) * 4;
+    std::vector<std::uint8_t> first(first_stride * static_cast<std::size_t>(image_height(single)), 0x11);
+    painter.use_image({first.data(), first_stride}, 1);
     for (int frame = 1; frame <= 5; ++frame) {
       painter.paint_next_frame();
       frames.advance();
     }
     // Twice the size: the dots of the first image are not erased in the second.
-    const std::size_t stride = static_cast<std::size_t>(width) * 2 * 4;
-    std::vector<std::uint8_t> second(stride * static_cast<std::size_t>(height) * 2, 0x77);
+    const Layout doubled = layout_of(picture, 2);
+    const std::size_t stride = static_cast<std::size_t>(image_width(doubled)) * 4;
+    std::vector<std::uint8_t> second(stride * static_cast<std::size_t>(image_height(doubled)), 0x77);
     painter.use_image({second.data(), stride}, 2);
     for (int frame = 6; frame <= 8; ++frame) {
       painter.paint_next_frame();
       frames.advance();
-      ASSERT_TRUE(image_shows_frame(second, stride, pixels, frames, width, height, 2, 0x77)) << "frame " << frame;
+      ASSERT_TRUE(image_shows_frame(second, stride, pixels, frames, single.source_width, single.source_height, 2, 0x77,
+                                    painter.frame_offset(), image_width(doubled)))
+          << "frame " << frame;
+    }
+  }
+}
+
+TEST(HackSteps, the_boxes_of_a_step_lie_in_the_frame_and_none_overlaps_another) {
+  for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
+    const StageSteps steps(style);
+    for (int phase = 0; phase < render::kWaveLength; ++phase) {
+      std::vector<int> covered(static_cast<std::size_t>(kFrameWidth) * kFrameHeight, 0);
+      for (const ColourBoxes& fill : steps.fills(phase)) {
+        for (const Box& box : fill.boxes) {
+          ASSERT_TRUE(box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0 &&
+                      box.left + box.width <= kFrameWidth && box.top + box.height <= kFrameHeight)
+              << "phase " << phase;
+          for (int y = box.top; y < box.top + box.height; ++y) {
+            for (int x = box.left; x < box.left + box.width; ++x) {
+              ASSERT_EQ(++covered[static_cast<std::size_t>(y * kFrameWidth + x)], 1)
+                  << "phase " << phase << " pixel (" << x << ", " << y << ")";
+            }
+          }
+        }
+      }
+      // What the next frame leaves behind lies in the last one's first rows.
+      for (const Box& box : steps.left_behind(phase)) {
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.top + box.height <= kStageStep + 1 &&
+                    box.left + box.width <= kFrameWidth)
+            << "phase " << phase;
+      }
     }
   }
 }

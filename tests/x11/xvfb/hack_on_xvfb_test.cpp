@@ -5,7 +5,9 @@
 #include <X11/keysym.h>
 #include <signal.h>
 
+#include <chrono>
 #include <ostream>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -85,6 +87,16 @@ INSTANTIATE_TEST_SUITE_P(HackOnXvfb, GivenWindow,
                                                            "red-green",
                                                            false,
                                                            {504, 408, 2, 550, 340},
+                                                           {},
+                                                           true},
+                                           GivenWindowCase{"stage_tripled_at_3840x2160",
+                                                           "3840x2160x24",
+                                                           3840,
+                                                           2160,
+                                                           24,
+                                                           "white-red-white",
+                                                           false,
+                                                           {1140, 540, 3, 550, 340},
                                                            {},
                                                            true},
                                            GivenWindowCase{"preview_doubled_at_320x240",
@@ -193,6 +205,30 @@ TEST(HackOnXvfb, an_exposed_window_is_drawn_again_black_around_the_frame) {
     client.clear_with_exposures(window);
     EXPECT_TRUE(eventually([&] { return frame_shown(client.read(window), frames, placement).has_value(); }))
         << "exposure " << exposure;
+  }
+  expect_clean_end(hack, SIGTERM);
+}
+
+TEST(HackOnXvfb, a_window_that_covered_part_of_the_picture_leaves_it_drawn_exactly_again) {
+  const ExpectedFrames frames("red-green", false);
+  Server server("1024x768x24");
+  TestClient client(server.display_name());
+  const Window window = client.make_window(1024, 768, 0x123456);
+  ChildProcess hack(hack_with({"-window-id", client.id_text(window), "-style", "red-green", "-speed", "10"}),
+                    on(server));
+  const Placement placement{252, 204, 1, 550, 340};
+  ASSERT_TRUE(shows_frames_in_order(client, window, frames, placement, 2)) << hack.error_output();
+  // Over the frame's middle and its bottom-right corner, for well over a lap of frames each time.
+  const struct { int left, top, width, height; } covers[] = {{400, 300, 200, 150}, {700, 450, 200, 200}};
+  for (const auto& cover : covers) {
+    const Window above = client.make_window(cover.width, cover.height, 0xffffff);
+    XMoveWindow(client.display(), above, cover.left, cover.top);
+    XSync(client.display(), False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    XDestroyWindow(client.display(), above);
+    XSync(client.display(), False);
+    EXPECT_TRUE(shows_frames_in_order(client, window, frames, placement, 3))
+        << "uncovered at " << cover.left << ", " << cover.top << ": " << hack.error_output();
   }
   expect_clean_end(hack, SIGTERM);
 }
