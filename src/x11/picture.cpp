@@ -143,6 +143,8 @@ PixelChange change_for(const PixelLayout& pixels, render::ChannelRule rule) {
   return {0, pixels.black()};
 }
 
+constexpr std::size_t kRules = 5;  // the channel rules, white to ornament_mark
+
 // One pixel value in the image's byte order.
 template <int bytes_per_pixel, bool most_significant_first>
 std::uint32_t load(const std::uint8_t* source) {
@@ -279,13 +281,6 @@ render::Mode mode_of(Picture picture) {
 }  // namespace
 
 namespace {
-
-// The pixel (0xRRGGBB) a rule gives on black.
-std::uint32_t on_black(render::ChannelRule rule) {
-  std::uint8_t pixel[3] = {};
-  render::put_pixel(pixel, rule);
-  return static_cast<std::uint32_t>(pixel[2]) << 16 | static_cast<std::uint32_t>(pixel[1]) << 8 | pixel[0];
-}
 
 using FramePixels = std::vector<std::uint32_t>;  // 0xRRGGBB, kFrameWidth a row
 
@@ -445,6 +440,13 @@ void FlagPainter::paint_frame() {
     constexpr bool kMostSignificantFirst = decltype(most_significant_first)::value;
     const std::uint32_t black = pixels_.black();
     const Canvas canvas{image_, scale_};
+    // What each rule does to a pixel, found once a frame rather than at each dot.
+    std::array<PixelChange, kRules> changes{};
+    for (std::size_t rule = 0; rule < kRules; ++rule) {
+      changes[rule] = change_for(pixels_, static_cast<render::ChannelRule>(rule));
+    }
+    // No two dots of a stage frame meet, so each is its rule on black.
+    const auto on_black = [&](const PixelChange& change) { return (black & change.keep) | change.set; };
     if (picture_ == Picture::stage) {
       const auto pixel_of = [&](std::uint32_t rgb) {
         return pixels_.pixel(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
@@ -469,13 +471,12 @@ void FlagPainter::paint_frame() {
         }
         return;
       }
-      // A lap begins: the last frame's dots made black, then the frame's dots at the top-left. No
-      // two dots of a stage frame meet, so each is its rule's colour on black.
+      // A lap begins: the last frame's dots made black, then the frame's dots at the top-left.
       const auto draw_dots = [&](const Canvas& frame, bool erase) {
         render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
           const render::DotOrigin dot = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
-          fill_box<kBytes, kMostSignificantFirst>(frame, {dot.x, dot.y, 2, 2},
-                                                  erase ? black : pixel_of(on_black(cell.rule)));
+          fill_box<kBytes, kMostSignificantFirst>(
+              frame, {dot.x, dot.y, 2, 2}, erase ? black : on_black(changes[static_cast<std::size_t>(cell.rule)]));
         });
       };
       if (lap_started_) draw_dots(frame_at(frame_offset_), true);
@@ -495,7 +496,7 @@ void FlagPainter::paint_frame() {
     });
     for (const DotPlace& dot : last_dots_) change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, {0, black});
     for (const DotPlace& dot : next_dots_) {
-      change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, change_for(pixels_, dot.rule));
+      change_dot<kBytes, kMostSignificantFirst>(canvas, dot.x, dot.y, changes[static_cast<std::size_t>(dot.rule)]);
     }
     last_dots_.swap(next_dots_);
   });

@@ -24,11 +24,11 @@ DWORD window_ex_style(const WindowStyle& style) { return style.topmost ? WS_EX_T
 
 WindowHandle Win32Backend::create_window(const WindowStyle& style, WindowSink& sink, const std::optional<Rect>& frame) {
   auto form = std::make_unique<FormWindow>(FormWindow{&sink, WindowChanges(style)});
-  const RECT place = frame ? RECT{frame->left, frame->top, frame->width(), frame->height()}
-                           : RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT};
-  HWND window =
-      CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style), place.left,
-                      place.top, place.right, place.bottom, nullptr, nullptr, instance_, form.get());
+  const bool placed = frame.has_value();
+  HWND window = CreateWindowExA(window_ex_style(style), kFormClass, style.caption.c_str(), window_style(style),
+                                placed ? frame->left : CW_USEDEFAULT, placed ? frame->top : CW_USEDEFAULT,
+                                placed ? frame->width() : CW_USEDEFAULT, placed ? frame->height() : CW_USEDEFAULT,
+                                nullptr, nullptr, instance_, form.get());
   if (window == nullptr) throw Error("Error creating window");
   SetPropA(window, kBackendProperty, this);
   forms_[window] = std::move(form);
