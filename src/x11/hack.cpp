@@ -450,18 +450,13 @@ class WindowImage {
     return {reinterpret_cast<std::uint8_t*>(image_->data), static_cast<std::size_t>(image_->bytes_per_line)};
   }
 
-  // Waits until the server has read the pixels of the last put; write them only then. The word
-  // that it has comes by the next frame, in the mark or with the events the hack reads at each
-  // frame, so this seldom waits.
-  void wait_until_read() {
-    if (!segment_) return;
-    if (mark_ != 0) {
-      if (std::atomic_ref<std::uint32_t>(*mark_pixel_).load(std::memory_order_acquire) == 0) {
-        XSync(connection_.display(), False);
-      }
-      return;
-    }
-    if (LastKnownRequestProcessed(connection_.display()) < last_put_) XSync(connection_.display(), False);
+  // Whether the server has read the pixels of the last put, so that they may be written again. The
+  // word that it has comes long before the next frame, in the mark or with the events the loop
+  // reads as they come.
+  bool last_put_read() const {
+    if (!segment_) return true;
+    if (mark_ != 0) return std::atomic_ref<std::uint32_t>(*mark_pixel_).load(std::memory_order_acquire) != 0;
+    return LastKnownRequestProcessed(connection_.display()) >= last_put_;
   }
 
   // The rows `rows` of the frame that begins `offset` bytes into the image, as they are now, onto
@@ -612,7 +607,9 @@ class Zavirok {
     if (!handle_queued_events()) return false;
     if (size_changed_) reshape();
     size_changed_ = false;
-    image_->wait_until_read();
+    // A server that has not yet read the last frame gets no next one at this tick: the hack waits
+    // for it without blocking, still answering a request to end.
+    if (!image_->last_put_read()) return true;
     painter_.paint_next_frame();
     const Box part = whole_put_needed_ ? Box{0, 0, layout_.shown.width, layout_.shown.height} : changing_part(layout_);
     image_->put(window_.window(), gc_.get(), painter_.frame_offset(), layout_.shown.height, part, layout_.shown.left,
