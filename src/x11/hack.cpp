@@ -416,7 +416,7 @@ class WindowImage {
   // on the screen of `screen_drawable`.
   WindowImage(Connection& connection, Drawable screen_drawable, Visual* visual, int depth, int width, int height)
       : connection_(connection) {
-    if (attach_shared_memory(visual, depth, width, height)) return;
+    if (attach_shared_memory(screen_drawable, visual, depth, width, height)) return;
     Display* display = connection_.display();
     image_.reset(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0));
@@ -472,7 +472,7 @@ class WindowImage {
     image_->height = height;
     if (segment_) {
       last_put_ = NextRequest(display);
-      // Only wait_until_read has seen the mark set, and no put is on its way.
+      // The mark was seen set (last_put_read), so no put is on its way.
       if (mark_ != 0) std::atomic_ref<std::uint32_t>(*mark_pixel_).store(0, std::memory_order_relaxed);
       // Whole rows: the server puts those from the segment as they lie, without a copy of its own.
       XShmPutImage(display, drawable, gc, image_.get(), 0, rows.top, x, y + rows.top, width,
@@ -497,15 +497,14 @@ class WindowImage {
     }
   };
 
-  bool attach_shared_memory(Visual* visual, int depth, int width, int height) {
+  bool attach_shared_memory(Drawable screen_drawable, Visual* visual, int depth, int width, int height) {
     Display* display = connection_.display();
     if (!XShmQueryExtension(display)) return false;
     std::unique_ptr<XImage, ImageDeleter> image(
         XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment_information_,
                         static_cast<unsigned>(width), static_cast<unsigned>(height)));
     if (image == nullptr) return false;
-    const std::size_t image_bytes =
-        static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
+    const std::size_t image_bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
     // The mark's pixel on a cache line of its own after the image.
     const std::size_t mark_offset = (image_bytes + kMarkAlignment - 1) / kMarkAlignment * kMarkAlignment;
     auto segment = std::make_unique<MarkedSegment>(mark_offset + kMarkAlignment);
@@ -521,11 +520,11 @@ class WindowImage {
     if (!attached || connection_.take_error()) return false;
     image_ = std::move(image);
     segment_ = std::move(segment);
-    make_mark(visual, depth, mark_offset);
+    make_mark(screen_drawable, visual, depth, mark_offset);
     return true;
   }
 
-  void make_mark(Visual* visual, int depth, std::size_t offset) {
+  void make_mark(Drawable screen_drawable, Visual* visual, int depth, std::size_t offset) {
     if (!kStoresFollowLoads) return;
     Display* display = connection_.display();
     int major = 0;
@@ -538,8 +537,8 @@ class WindowImage {
     mark_pixel_ = reinterpret_cast<std::uint32_t*>(segment_->address() + offset);
     // Set: no put is waiting.
     std::atomic_ref<std::uint32_t>(*mark_pixel_).store(1, std::memory_order_relaxed);
-    mark_ = XShmCreatePixmap(display, RootWindow(display, DefaultScreen(display)), segment_->address() + offset,
-                             &segment_information_, 1, 1, static_cast<unsigned>(depth));
+    mark_ = XShmCreatePixmap(display, screen_drawable, segment_->address() + offset, &segment_information_, 1, 1,
+                             static_cast<unsigned>(depth));
     XGCValues values{};
     values.foreground = (visual->red_mask | visual->green_mask | visual->blue_mask);
     values.graphics_exposures = False;
