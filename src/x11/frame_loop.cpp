@@ -39,31 +39,43 @@ StopSignals::~StopSignals() {
   sigprocmask(SIG_SETMASK, &previous_mask_, nullptr);
 }
 
-bool StopSignals::wait(std::chrono::nanoseconds time) {
+StopSignals::Wake StopSignals::wait(std::chrono::nanoseconds time, int input_descriptor) {
   const auto nanoseconds = std::max<std::chrono::nanoseconds::rep>(time.count(), 0);
   const timespec timeout{static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
-  pollfd descriptor{descriptor_, POLLIN, 0};
-  if (ppoll(&descriptor, 1, &timeout, nullptr) < 0 && errno != EINTR) {
+  pollfd descriptors[2] = {{descriptor_, POLLIN, 0}, {input_descriptor, POLLIN, 0}};
+  const nfds_t count = input_descriptor < 0 ? 1 : 2;
+  if (ppoll(descriptors, count, &timeout, nullptr) < 0 && errno != EINTR) {
     throw HackError(std::string("cannot wait for the next frame: ") + std::strerror(errno));
   }
-  if ((descriptor.revents & POLLIN) == 0) return false;
-  signalfd_siginfo information;
-  bool arrived = false;
-  while (read(descriptor_, &information, sizeof information) == static_cast<ssize_t>(sizeof information)) {
-    arrived = true;
+  if ((descriptors[0].revents & POLLIN) != 0) {
+    signalfd_siginfo information;
+    bool arrived = false;
+    while (read(descriptor_, &information, sizeof information) == static_cast<ssize_t>(sizeof information)) {
+      arrived = true;
+    }
+    if (arrived) return Wake::stop;
   }
-  return arrived;
+  // A closed or broken input is input too: reading it says what happened.
+  return count == 2 && descriptors[1].revents != 0 ? Wake::input : Wake::time_up;
 }
 
-void run_frames(StopSignals& stop_signals, std::chrono::milliseconds tick, const std::function<bool()>& draw_frame) {
+void run_frames(StopSignals& stop_signals, std::chrono::milliseconds tick, const std::function<bool()>& draw_frame,
+                int input_descriptor, const std::function<bool()>& handle_input) {
   using Clock = std::chrono::steady_clock;
+  using Wake = StopSignals::Wake;
   Clock::time_point next_frame = Clock::now();
   for (;;) {
     if (!draw_frame()) return;
     next_frame += tick;
-    const Clock::time_point now = Clock::now();
+    Clock::time_point now = Clock::now();
     if (next_frame <= now) next_frame = now;
-    if (stop_signals.wait(next_frame - now)) return;
+    for (;;) {
+      const Wake wake = stop_signals.wait(next_frame - now, input_descriptor);
+      if (wake == Wake::stop) return;
+      if (wake == Wake::time_up) break;
+      if (!handle_input()) return;
+      now = Clock::now();
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -389,17 +390,33 @@ class MarkedSegment {
   char* address_ = nullptr;
 };
 
+// The server keeps the order of one client's requests, so a pixel that it writes into this
+// process's memory after a put says that it has read the put's pixels. On x86 a store is never
+// seen before the loads that come before it, on the server's side and on this one; elsewhere the
+// hack asks for a completion event instead.
+constexpr bool kStoresFollowLoads =
+#if defined(__x86_64__) || defined(__i386__)
+    true;
+#else
+    false;
+#endif
+
 // The image the picture is painted in and put on the window from: in shared memory when the
 // server offers MIT-SHM and can attach the segment, in the hack's own memory otherwise. Either way
 // the window takes each picture in one request, so that no one sees half of one: Xlib sends a
 // large plain image in several requests, so that one goes to a pixmap first and is copied whole.
+//
+// The pixels of a shared image are written again only once the server has read the last put.
+// Where the server draws in shared pixmaps, a pixmap of one pixel in the same segment, just after
+// the image, is drawn in after each put: once that pixel is set the server is done with the put,
+// and nothing comes back over the connection. Elsewhere each put asks for a completion event.
 class WindowImage {
  public:
   // A ZPixmap image of width x height for the visual and depth, to be put on windows of that depth
   // on the screen of `screen_drawable`.
   WindowImage(Connection& connection, Drawable screen_drawable, Visual* visual, int depth, int width, int height)
       : connection_(connection) {
-    if (attach_shared_memory(visual, depth, width, height)) return;
+    if (attach_shared_memory(screen_drawable, visual, depth, width, height)) return;
     Display* display = connection_.display();
     image_.reset(XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0, nullptr,
                               static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0));
@@ -413,6 +430,10 @@ class WindowImage {
   }
   ~WindowImage() {
     Display* display = connection_.display();
+    if (mark_ != 0) {
+      XFreeGC(display, mark_gc_);
+      XFreePixmap(display, mark_);
+    }
     if (segment_) {
       XShmDetach(display, &segment_information_);
       // The server lets go of the segment before the hack does.
@@ -429,10 +450,13 @@ class WindowImage {
     return {reinterpret_cast<std::uint8_t*>(image_->data), static_cast<std::size_t>(image_->bytes_per_line)};
   }
 
-  // Waits until the server has read the pixels of the last put; write them only then. The word
-  // that it has comes with the events the hack reads at each frame, so this seldom waits.
-  void wait_until_read() {
-    if (segment_ && LastKnownRequestProcessed(connection_.display()) < last_put_) XSync(connection_.display(), False);
+  // Whether the server has read the pixels of the last put, so that they may be written again. The
+  // word that it has comes long before the next frame, in the mark or with the events the loop
+  // reads as they come.
+  bool last_put_read() const {
+    if (!segment_) return true;
+    if (mark_ != 0) return std::atomic_ref<std::uint32_t>(*mark_pixel_).load(std::memory_order_acquire) != 0;
+    return LastKnownRequestProcessed(connection_.display()) >= last_put_;
   }
 
   // The rows `rows` of the frame that begins `offset` bytes into the image, as they are now, onto
@@ -448,10 +472,12 @@ class WindowImage {
     image_->height = height;
     if (segment_) {
       last_put_ = NextRequest(display);
+      // The mark was seen set (last_put_read), so no put is on its way.
+      if (mark_ != 0) std::atomic_ref<std::uint32_t>(*mark_pixel_).store(0, std::memory_order_relaxed);
       // Whole rows: the server puts those from the segment as they lie, without a copy of its own.
-      // The completion event tells when the server has read the pixels.
       XShmPutImage(display, drawable, gc, image_.get(), 0, rows.top, x, y + rows.top, width,
-                   static_cast<unsigned>(rows.height), True);
+                   static_cast<unsigned>(rows.height), mark_ == 0);
+      if (mark_ != 0) XDrawPoint(display, mark_, mark_gc_, 0, 0);
     } else {
       XPutImage(display, staging_, gc, image_.get(), 0, rows.top, 0, rows.top, width,
                 static_cast<unsigned>(rows.height));
@@ -471,15 +497,17 @@ class WindowImage {
     }
   };
 
-  bool attach_shared_memory(Visual* visual, int depth, int width, int height) {
+  bool attach_shared_memory(Drawable screen_drawable, Visual* visual, int depth, int width, int height) {
     Display* display = connection_.display();
     if (!XShmQueryExtension(display)) return false;
     std::unique_ptr<XImage, ImageDeleter> image(
         XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &segment_information_,
                         static_cast<unsigned>(width), static_cast<unsigned>(height)));
     if (image == nullptr) return false;
-    auto segment = std::make_unique<MarkedSegment>(static_cast<std::size_t>(image->bytes_per_line) *
-                                                   static_cast<std::size_t>(height));
+    const std::size_t image_bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(height);
+    // The mark's pixel on a cache line of its own after the image.
+    const std::size_t mark_offset = (image_bytes + kMarkAlignment - 1) / kMarkAlignment * kMarkAlignment;
+    auto segment = std::make_unique<MarkedSegment>(mark_offset + kMarkAlignment);
     if (!segment->attached()) return false;
     segment_information_.shmid = segment->id();
     segment_information_.shmaddr = segment->address();
@@ -492,8 +520,42 @@ class WindowImage {
     if (!attached || connection_.take_error()) return false;
     image_ = std::move(image);
     segment_ = std::move(segment);
+    make_mark(screen_drawable, visual, depth, mark_offset);
     return true;
   }
+
+  void make_mark(Drawable screen_drawable, Visual* visual, int depth, std::size_t offset) {
+    if (!kStoresFollowLoads) return;
+    Display* display = connection_.display();
+    int major = 0;
+    int minor = 0;
+    Bool shared_pixmaps = False;
+    if (!XShmQueryVersion(display, &major, &minor, &shared_pixmaps) || !shared_pixmaps ||
+        XShmPixmapFormat(display) != ZPixmap) {
+      return;
+    }
+    mark_pixel_ = reinterpret_cast<std::uint32_t*>(segment_->address() + offset);
+    // Set: no put is waiting.
+    std::atomic_ref<std::uint32_t>(*mark_pixel_).store(1, std::memory_order_relaxed);
+    mark_ = XShmCreatePixmap(display, screen_drawable, segment_->address() + offset, &segment_information_, 1, 1,
+                             static_cast<unsigned>(depth));
+    XGCValues values{};
+    values.foreground = (visual->red_mask | visual->green_mask | visual->blue_mask);
+    values.graphics_exposures = False;
+    mark_gc_ = XCreateGC(display, mark_, GCForeground | GCGraphicsExposures, &values);
+    XSync(display, False);
+    if (connection_.take_error()) {
+      XFreeGC(display, mark_gc_);
+      XFreePixmap(display, mark_);
+      XSync(display, False);
+      connection_.take_error();
+      mark_ = 0;
+      mark_gc_ = nullptr;
+      mark_pixel_ = nullptr;
+    }
+  }
+
+  static constexpr std::size_t kMarkAlignment = 64;
 
   Connection& connection_;
   std::unique_ptr<MarkedSegment> segment_;  // for a shared image
@@ -502,6 +564,9 @@ class WindowImage {
   std::unique_ptr<char[]> own_pixels_;  // the pixels of a protocol image
   Pixmap staging_ = 0;                  // where a protocol image goes before the window
   unsigned long last_put_ = 0;          // the request number of the last shared put
+  Pixmap mark_ = 0;                     // the pixel the server draws after each shared put, if it can
+  GC mark_gc_ = nullptr;
+  std::uint32_t* mark_pixel_ = nullptr;  // its first four bytes, in the segment
 };
 
 // The hack's state: the window, its picture and the image it is painted in.
@@ -525,21 +590,25 @@ class Zavirok {
   Zavirok(const Zavirok&) = delete;
   Zavirok& operator=(const Zavirok&) = delete;
 
-  // draw: the events that came since the last frame, then the next frame. False when the hack is
-  // to end.
+  // The connection, for the loop to wait on between frames.
+  int connection_descriptor() const { return ConnectionNumber(connection_.display()); }
+
+  // What the server sent while the hack waited for the next frame. False when the hack is to end.
+  bool take_input() {
+    XEventsQueued(connection_.display(), QueuedAfterReading);
+    return handle_queued_events();
+  }
+
+  // draw: the events Xlib has read since the last frame, then the next frame. False when the hack
+  // is to end.
   bool draw() {
     Display* display = connection_.display();
-    XEventsQueued(display, QueuedAfterReading);
-    while (XQLength(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      handle(event);
-    }
-    check_errors();
-    if (end_requested_) return false;
+    if (!handle_queued_events()) return false;
     if (size_changed_) reshape();
     size_changed_ = false;
-    image_->wait_until_read();
+    // A server that has not yet read the last frame gets no next one at this tick: the hack waits
+    // for it without blocking, still answering a request to end.
+    if (!image_->last_put_read()) return true;
     painter_.paint_next_frame();
     const Box part = whole_put_needed_ ? Box{0, 0, layout_.shown.width, layout_.shown.height} : changing_part(layout_);
     image_->put(window_.window(), gc_.get(), painter_.frame_offset(), layout_.shown.height, part, layout_.shown.left,
@@ -550,6 +619,17 @@ class Zavirok {
   }
 
  private:
+  bool handle_queued_events() {
+    Display* display = connection_.display();
+    while (XEventsQueued(display, QueuedAlready) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      handle(event);
+    }
+    check_errors();
+    return !end_requested_;
+  }
+
   // reshape: the picture of the window's new size, in a new image when its size changes.
   void reshape() {
     const Layout layout = layout_for_window(window_.width(), window_.height());
@@ -655,7 +735,9 @@ int run_hack(const Options& options, const std::optional<std::string>& screensav
   // Before the connection, so that the signals wait from before it opens until after it has closed.
   StopSignals stop_signals;
   Zavirok hack(options, screensaver_window);
-  run_frames(stop_signals, std::chrono::milliseconds(options.tick_ms), [&] { return hack.draw(); });
+  run_frames(
+      stop_signals, std::chrono::milliseconds(options.tick_ms), [&] { return hack.draw(); },
+      hack.connection_descriptor(), [&] { return hack.take_input(); });
   return 0;
 }
 

@@ -4,6 +4,10 @@
 
 #include <X11/keysym.h>
 #include <signal.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+#include <cstdint>
 
 #include <chrono>
 #include <ostream>
@@ -230,6 +234,35 @@ TEST(HackOnXvfb, a_window_that_covered_part_of_the_picture_leaves_it_drawn_exact
     EXPECT_TRUE(shows_frames_in_order(client, window, frames, placement, 3))
         << "uncovered at " << cover.left << ", " << cover.top << ": " << hack.error_output();
   }
+  expect_clean_end(hack, SIGTERM);
+}
+
+TEST(HackOnXvfb, a_put_the_server_has_not_read_keeps_the_image_as_it_is_and_the_frames_go_on_after) {
+  const ExpectedFrames frames("red-green", false);
+  Server server("1024x768x24");
+  TestClient client(server.display_name());
+  ChildProcess hack(hack_with({"-root", "-style", "red-green", "-speed", "10"}), on(server));
+  const Placement placement{252, 204, 1, 550, 340};
+  ASSERT_TRUE(shows_frames_in_order(client, client.root(), frames, placement, 2)) << hack.error_output();
+  const std::vector<int> segments = attached_segments(hack.pid());
+  ASSERT_EQ(segments.size(), 1u);
+  shmid_ds facts{};
+  ASSERT_EQ(shmctl(segments[0], IPC_STAT, &facts), 0);
+  void* address = shmat(segments[0], nullptr, SHM_RDONLY);
+  ASSERT_NE(address, reinterpret_cast<void*>(-1));
+  const auto* image = static_cast<const std::uint8_t*>(address);
+  // While the server serves only this client, the hack's next put waits in it unread. The hack
+  // may still paint the frame it had begun, then must leave the image alone.
+  XGrabServer(client.display());
+  XSync(client.display(), False);
+  std::this_thread::sleep_for(100ms);
+  const std::vector<std::uint8_t> held(image, image + facts.shm_segsz);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(std::equal(held.begin(), held.end(), image)) << "the image changed under a put not yet read";
+  XUngrabServer(client.display());
+  XSync(client.display(), False);
+  shmdt(address);
+  EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, placement, 3)) << hack.error_output();
   expect_clean_end(hack, SIGTERM);
 }
 
