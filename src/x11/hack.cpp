@@ -430,10 +430,7 @@ class WindowImage {
   }
   ~WindowImage() {
     Display* display = connection_.display();
-    if (mark_ != 0) {
-      XFreeGC(display, mark_gc_);
-      XFreePixmap(display, mark_);
-    }
+    free_mark();
     if (segment_) {
       XShmDetach(display, &segment_information_);
       // The server lets go of the segment before the hack does.
@@ -545,14 +542,19 @@ class WindowImage {
     mark_gc_ = XCreateGC(display, mark_, GCForeground | GCGraphicsExposures, &values);
     XSync(display, False);
     if (connection_.take_error()) {
-      XFreeGC(display, mark_gc_);
-      XFreePixmap(display, mark_);
+      free_mark();
       XSync(display, False);
       connection_.take_error();
-      mark_ = 0;
-      mark_gc_ = nullptr;
-      mark_pixel_ = nullptr;
     }
+  }
+
+  void free_mark() {
+    if (mark_ == 0) return;
+    XFreeGC(connection_.display(), mark_gc_);
+    XFreePixmap(connection_.display(), mark_);
+    mark_ = 0;
+    mark_gc_ = nullptr;
+    mark_pixel_ = nullptr;
   }
 
   static constexpr std::size_t kMarkAlignment = 64;
@@ -621,7 +623,7 @@ class Zavirok {
  private:
   bool handle_queued_events() {
     Display* display = connection_.display();
-    while (XEventsQueued(display, QueuedAlready) > 0) {
+    while (XQLength(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
       handle(event);
