@@ -577,6 +577,7 @@ class Zavirok {
   // init: everything the first frame needs, the own window shown and the black around the picture.
   Zavirok(const Options& options, const std::optional<std::string>& screensaver_window)
       : style_(options.style),
+        frames_per_lap_(frames_per_lap(options.tick_ms)),
         connection_(options.display_name),
         window_(connection_, options, screensaver_window),
         pixels_(pixel_layout_of(connection_.display(), window_)),
@@ -694,15 +695,16 @@ class Zavirok {
 
   void make_image() {
     image_.reset();
-    image_ = std::make_unique<WindowImage>(connection_, window_.drawable_of_its_depth(), window_.visual(),
-                                           window_.depth(), image_width(layout_), image_height(layout_));
+    image_ =
+        std::make_unique<WindowImage>(connection_, window_.drawable_of_its_depth(), window_.visual(), window_.depth(),
+                                      image_width(layout_), image_height(layout_, frames_per_lap_));
     // The layout's pixel size comes from the server's list of image formats, as Xlib's does; a
     // difference would mean writing a picture the server reads otherwise.
     if (image_->bits_per_pixel() != pixels_.bytes_per_pixel * 8) {
       throw HackError("the X server's images have " + std::to_string(image_->bits_per_pixel()) +
                       " bits per pixel, not the " + std::to_string(pixels_.bytes_per_pixel * 8) + " it lists");
     }
-    painter_.use_image(image_->memory(), layout_.scale);
+    painter_.use_image(image_->memory(), layout_.scale, frames_per_lap_);
     whole_put_needed_ = true;
   }
 
@@ -718,6 +720,7 @@ class Zavirok {
   }
 
   const FlagStyle style_;
+  const int frames_per_lap_;
   Connection connection_;
   TargetWindow window_;
   const PixelLayout pixels_;

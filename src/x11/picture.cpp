@@ -63,9 +63,14 @@ Box changing_part(const Layout& layout) {
 
 int image_width(const Layout& layout) { return layout.source_width * layout.scale; }
 
-int image_height(const Layout& layout) {
-  // A lap's last frame begins (kFramesPerLap - 1) steps of 6 rows and 6 pixels in.
-  const int lap = layout.picture == Picture::stage ? kStageStep * (kFramesPerLap - 1) * layout.scale + 1 : 0;
+int frames_per_lap(int tick_ms) {
+  constexpr int kLapMs = 400;
+  return std::clamp(kLapMs / std::max(tick_ms, 1), kFewestFramesPerLap, kMostFramesPerLap);
+}
+
+int image_height(const Layout& layout, int frames_per_lap) {
+  // A lap's last frame begins (frames_per_lap - 1) steps of 6 rows and 6 pixels in.
+  const int lap = layout.picture == Picture::stage ? kStageStep * (frames_per_lap - 1) * layout.scale + 1 : 0;
   return layout.source_height * layout.scale + lap;
 }
 
@@ -406,9 +411,10 @@ FlagPainter::FlagPainter(FlagStyle style, Picture picture, const PixelLayout& pi
   }
 }
 
-void FlagPainter::use_image(ImageMemory image, int scale) {
+void FlagPainter::use_image(ImageMemory image, int scale, int frames_per_lap) {
   image_ = image;
   scale_ = scale;
+  frames_per_lap_ = frames_per_lap;
   last_dots_.clear();
   frame_offset_ = 0;
   lap_started_ = false;
@@ -419,7 +425,7 @@ void FlagPainter::use_image(ImageMemory image, int scale) {
   laps_ = picture_ == Picture::stage &&
           image.stride == static_cast<std::size_t>(image_width(layout) * pixels_.bytes_per_pixel);
   with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
-    const int rows = picture_ == Picture::stage ? image_height(layout) : height * scale;
+    const int rows = picture_ == Picture::stage ? image_height(layout, frames_per_lap) : height * scale;
     for (int row = 0; row < rows; ++row) {
       fill_box<bytes(), most_significant_first()>(
           Canvas{{image_.pixels + static_cast<std::size_t>(row) * image_.stride, image_.stride}, 1},
@@ -454,7 +460,7 @@ void FlagPainter::paint_frame() {
       };
       const auto frame_at = [&](std::size_t offset) { return Canvas{{image_.pixels + offset, image_.stride}, scale_}; };
       // The image is black but for the last frame at its offset.
-      if (lap_started_ && laps_ && lap_frame_ + 1 < kFramesPerLap) {
+      if (lap_started_ && laps_ && lap_frame_ + 1 < frames_per_lap_) {
         // The fast path: a step on.
         wave_.advance_phases();
         const Canvas last = frame_at(frame_offset_);

@@ -113,15 +113,23 @@ struct ImageMemory {
   std::size_t stride = 0;
 };
 
-// How far on each stage frame lies in its image from the one before (six frame pixels' rows and six
-// frame pixels), and how many frames lie so before the next starts again at the image's start.
+// How far on each stage frame lies in its image from the one before: six frame pixels' rows and six
+// frame pixels.
 inline constexpr int kStageStep = 6;
-inline constexpr int kFramesPerLap = 40;
+
+// How many stage frames lie so in a lap, before the next starts again at the image's start: as many
+// as ticks of `tick_ms` show in about 0.4 s, from kFewestFramesPerLap to kMostFramesPerLap (the
+// cycle). Each frame brings the server rows of the image that it last read a lap before: within
+// 0.4 s they are still in its caches, later they come from memory. But a lap's first frame is drawn
+// whole, so a lap is never shorter than seven frames, however slow the tick.
+inline constexpr int kFewestFramesPerLap = 7;
+inline constexpr int kMostFramesPerLap = 40;
+int frames_per_lap(int tick_ms);
 
 // The size in pixels of the image a layout's picture is painted in: as wide as its frame; the
-// stage's higher by the steps of one lap.
+// stage's higher by the steps of a lap of `frames_per_lap` frames.
 int image_width(const Layout& layout);
-int image_height(const Layout& layout);
+int image_height(const Layout& layout, int frames_per_lap);
 
 // One colour (0xRRGGBB) filled into boxes of frame pixels.
 struct ColourBoxes {
@@ -165,8 +173,8 @@ class FlagPainter {
 
   Picture picture() const { return picture_; }
   // From now on paints into `image`, which holds image_height rows of image_width pixels of the
-  // picture's layout at `scale`. The frames go on from where they were.
-  void use_image(ImageMemory image, int scale);
+  // picture's layout at `scale` and `frames_per_lap`. The frames go on from where they were.
+  void use_image(ImageMemory image, int scale, int frames_per_lap);
   // Paints the next frame. Nothing but this painter may write the image between two calls.
   void paint_next_frame();
   // Where the last frame painted lies in the image: the offset in bytes of its first pixel, its
@@ -193,7 +201,8 @@ class FlagPainter {
   std::unique_ptr<StageSteps> steps_;  // the stage's
   std::size_t frame_offset_ = 0;
   bool laps_ = false;
-  int lap_frame_ = 0;  // the stage frame's place in its lap, 0 to kFramesPerLap - 1
+  int frames_per_lap_ = kMostFramesPerLap;
+  int lap_frame_ = 0;  // the stage frame's place in its lap, 0 to frames_per_lap_ - 1
   bool lap_started_ = false;
 };
 

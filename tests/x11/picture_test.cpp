@@ -247,6 +247,7 @@ struct PainterCase {
   PixelLayout pixels;
   int scale;
   int frames;
+  int frames_per_lap = kMostFramesPerLap;
 };
 
 Layout layout_of(Picture picture, int scale) {
@@ -262,10 +263,15 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
   std::vector<PainterCase> cases;
   // On the stage two laps of the image and the first frame of a third: every step of the cycle
   // twice and each lap's whole first frame; in the preview the cycle and its return to the first.
-  for (const PixelLayout& pixels : kLayouts) cases.push_back({pixels, 1, 2 * kFramesPerLap + 1});
+  // Short laps begin at other places of the cycle, and more often.
+  for (const PixelLayout& pixels : kLayouts) cases.push_back({pixels, 1, 2 * kMostFramesPerLap + 1});
   for (const int scale : {2, 3}) {
-    cases.push_back({kLayouts[0], scale, kFramesPerLap + 1});
-    cases.push_back({kLayouts[4], scale, kFramesPerLap + 1});
+    cases.push_back({kLayouts[0], scale, kMostFramesPerLap + 1});
+    cases.push_back({kLayouts[4], scale, kMostFramesPerLap + 1});
+  }
+  for (const int frames_per_lap : {1, kFewestFramesPerLap, 13}) {
+    cases.push_back({kLayouts[0], 1, kMostFramesPerLap + 1, frames_per_lap});
+    cases.push_back({kLayouts[4], 2, kMostFramesPerLap + 1, frames_per_lap});
   }
   for (const PainterCase& painted : cases) {
     for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
@@ -277,9 +283,10 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
         const bool laps = picture == Picture::stage && painted.pixels.bytes_per_pixel == 4;
         const int bytes = painted.pixels.bytes_per_pixel;
         const std::size_t stride = static_cast<std::size_t>(image_width(layout) * bytes + (laps ? 0 : 12));
-        std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(image_height(layout)), 0x5A);
+        const int frames_per_lap = painted.frames_per_lap;
+        std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(image_height(layout, frames_per_lap)), 0x5A);
         FlagPainter painter(style, picture, painted.pixels);
-        painter.use_image({image.data(), stride}, scale);
+        painter.use_image({image.data(), stride}, scale, frames_per_lap);
         RendererFrames frames(style, picture);
         const int frame_count = picture == Picture::stage ? painted.frames : std::min(painted.frames, 41);
         for (int frame = 1; frame <= frame_count; ++frame) {
@@ -288,11 +295,12 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
           const std::size_t offset = painter.frame_offset();
           const std::size_t step =
               static_cast<std::size_t>(kStageStep * scale) * (stride + static_cast<std::size_t>(bytes));
-          ASSERT_EQ(offset, laps ? static_cast<std::size_t>((frame - 1) % kFramesPerLap) * step : 0)
-              << "frame " << frame;
+          ASSERT_EQ(offset, laps ? static_cast<std::size_t>((frame - 1) % frames_per_lap) * step : 0)
+              << "frame " << frame << " in laps of " << frames_per_lap;
           ASSERT_TRUE(image_shows_frame(image, stride, painted.pixels, frames, layout.source_width,
                                         layout.source_height, scale, 0x5A, offset, image_width(layout)))
-              << "frame " << frame << " of " << (style == FlagStyle::red_green ? "red-green" : "white-red-white")
+              << "frame " << frame << " in laps of " << frames_per_lap << " of "
+              << (style == FlagStyle::red_green ? "red-green" : "white-red-white")
               << (picture == Picture::stage ? " on the stage" : " in the preview") << " at scale " << scale << ", "
               << painted.pixels.bytes_per_pixel << " bytes a pixel, red shift " << painted.pixels.red_shift
               << (painted.pixels.most_significant_byte_first ? ", most significant byte first" : "");
@@ -302,6 +310,14 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
   }
 }
 
+TEST(HackPixels, a_lap_lasts_about_four_tenths_of_a_second_from_seven_frames_to_the_whole_cycle) {
+  const struct {
+    int tick_ms;
+    int frames;
+  } cases[] = {{1, 40}, {10, 40}, {11, 36}, {20, 20}, {40, 10}, {55, 7}, {57, 7}, {100, 7}};
+  for (const auto& lap : cases) EXPECT_EQ(frames_per_lap(lap.tick_ms), lap.frames) << lap.tick_ms << " ms";
+}
+
 TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
   const PixelLayout pixels = kLayouts[0];
   for (const Picture picture : {Picture::stage, Picture::preview}) {
@@ -309,8 +325,9 @@ TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
     FlagPainter painter(FlagStyle::red_green, picture, pixels);
     RendererFrames frames(FlagStyle::red_green, picture);
     const std::size_t first_stride = static_cast<std::size_t>(image_width(single)) * 4;
-    std::vector<std::uint8_t> first(first_stride * static_cast<std::size_t>(image_height(single)), 0x11);
-    painter.use_image({first.data(), first_stride}, 1);
+    std::vector<std::uint8_t> first(first_stride * static_cast<std::size_t>(image_height(single, kMostFramesPerLap)),
+                                    0x11);
+    painter.use_image({first.data(), first_stride}, 1, kMostFramesPerLap);
     for (int frame = 1; frame <= 5; ++frame) {
       painter.paint_next_frame();
       frames.advance();
@@ -318,8 +335,9 @@ TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
     // Twice the size: the dots of the first image are not erased in the second.
     const Layout doubled = layout_of(picture, 2);
     const std::size_t stride = static_cast<std::size_t>(image_width(doubled)) * 4;
-    std::vector<std::uint8_t> second(stride * static_cast<std::size_t>(image_height(doubled)), 0x77);
-    painter.use_image({second.data(), stride}, 2);
+    std::vector<std::uint8_t> second(stride * static_cast<std::size_t>(image_height(doubled, kFewestFramesPerLap)),
+                                     0x77);
+    painter.use_image({second.data(), stride}, 2, kFewestFramesPerLap);
     for (int frame = 6; frame <= 8; ++frame) {
       painter.paint_next_frame();
       frames.advance();
