@@ -121,7 +121,7 @@ inline constexpr int kStageStep = 6;
 // as ticks of `tick_ms` show in about 0.4 s, from kFewestFramesPerLap to kMostFramesPerLap (the
 // cycle). Each frame brings the server rows of the image that it last read a lap before: within
 // 0.4 s they are still in its caches, later they come from memory. But a lap's first frame is drawn
-// whole, so a lap is never shorter than seven frames, however slow the tick.
+// whole, so a lap is never shorter than kFewestFramesPerLap frames, however slow the tick.
 inline constexpr int kFewestFramesPerLap = 7;
 inline constexpr int kMostFramesPerLap = 40;
 int frames_per_lap(int tick_ms);
