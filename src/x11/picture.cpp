@@ -508,6 +508,7 @@ void FlagPainter::paint_frame() {
           }
         }
       };
+      look_up_pages(image_.pixels, (lap_started_ ? frame_offset_ : 0) + frame_bytes);
       if (lap_started_) draw_dots(frame_at(frame_offset_), true);
       wave_.advance_phases();
       lap_started_ = true;
