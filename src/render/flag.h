@@ -98,6 +98,33 @@ constexpr DotOrigin dot_position(FlagStyle style, Mode mode, int column, int row
   return {(column + 15) + dx + 15, row + dy + 25};
 }
 
+// Where the dots of a full-screen frame go, a part for each flag row and one for each column: the
+// full screen draws every cell, so every column's walk reads the same row cursors, and the dot of
+// (column, row) lies at rows[row - 4] plus columns[column], x to x and y to y.
+struct FullScreenDotPlaces {
+  std::array<DotOrigin, kFlagRows> rows;        // in column 0, with no vertical displacement
+  std::array<DotOrigin, kFlagColumns> columns;  // the column's place and vertical displacement
+};
+
+inline FullScreenDotPlaces full_screen_dot_places(const WaveState& state, FlagStyle style) {
+  FullScreenDotPlaces places{};
+  int row_cursor = state.row_phase;
+  for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
+    row_cursor = step_cursor(row_cursor);
+    places.rows[static_cast<std::size_t>(row - kFirstFlagRow)] =
+        dot_position(style, Mode::full_screen, 0, row, state.wave_x[static_cast<std::size_t>(row_cursor)], 0);
+  }
+  const DotOrigin origin = dot_position(style, Mode::full_screen, 0, 0, 0, 0);
+  int column_cursor = state.column_phase;
+  for (int column = 0; column < kFlagColumns; ++column) {
+    column_cursor = step_cursor(column_cursor);
+    const DotOrigin place =
+        dot_position(style, Mode::full_screen, column, 0, 0, state.wave_y[static_cast<std::size_t>(column_cursor)]);
+    places.columns[static_cast<std::size_t>(column)] = {place.x - origin.x, place.y - origin.y};
+  }
+  return places;
+}
+
 // A block of the frame's pixels (bounds inclusive).
 struct FrameBlock {
   int first_row;

@@ -58,21 +58,13 @@ FrameBytes frame_bytes(ui::Bitmap& frame) { return {frame.scan_line(0), frame.sc
 // no vertical displacement, made once per frame, and each column's place and displacement.
 template <FlagStyle style>
 FullScreenDotLayout layout_of(const FrameBytes& bytes, const WaveState& state) {
+  const FullScreenDotPlaces places = full_screen_dot_places(state, style);
   FullScreenDotLayout layout;
-  int row_cursor = state.row_phase;
-  for (int row = kFirstFlagRow; row <= kLastFlagRow; ++row) {
-    row_cursor = step_cursor(row_cursor);
-    const int dx = state.wave_x[static_cast<std::size_t>(row_cursor)];
-    const DotOrigin origin = dot_position(style, Mode::full_screen, 0, row, dx, 0);
-    layout.row_offsets[static_cast<std::size_t>(row - kFirstFlagRow)] =
-        origin.y * bytes.stride + kBytesPerPixel * origin.x;
+  for (std::size_t row = 0; row < places.rows.size(); ++row) {
+    layout.row_offsets[row] = places.rows[row].y * bytes.stride + kBytesPerPixel * places.rows[row].x;
   }
-  int column_cursor = state.column_phase;
-  for (int column = 0; column < kFlagColumns; ++column) {
-    column_cursor = step_cursor(column_cursor);
-    const int dy = state.wave_y[static_cast<std::size_t>(column_cursor)];
-    layout.column_offsets[static_cast<std::size_t>(column)] =
-        dy * bytes.stride + kBytesPerPixel * kFullScreenPitch * column;
+  for (std::size_t column = 0; column < places.columns.size(); ++column) {
+    layout.column_offsets[column] = places.columns[column].y * bytes.stride + kBytesPerPixel * places.columns[column].x;
   }
   return layout;
 }

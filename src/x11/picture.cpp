@@ -229,6 +229,19 @@ inline void store_around_the_caches(std::uint8_t* destination, std::uint64_t val
 #endif
 }
 
+// The process sleeps between frames, and by the next one the processor has served others: each
+// page of the image that a frame writes costs a walk of the page tables. One read of each page
+// ahead of the stores asks for the walks all at once, so that they go on side by side instead of
+// each behind a stalled store.
+inline void look_up_pages(const std::uint8_t* from, std::size_t bytes) {
+  constexpr std::uintptr_t kPage = 4096;  // the smallest page
+  const auto first = reinterpret_cast<std::uintptr_t>(from) & ~(kPage - 1);
+  const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
+  for (std::uintptr_t page = first; page < end; page += kPage) {
+    __builtin_prefetch(reinterpret_cast<const void*>(page), 0, 1);
+  }
+}
+
 inline void finish_stores_around_the_caches() {
 #if defined(__x86_64__)
   __builtin_ia32_sfence();
@@ -459,15 +472,18 @@ void FlagPainter::paint_frame() {
                              static_cast<std::uint8_t>(rgb));
       };
       const auto frame_at = [&](std::size_t offset) { return Canvas{{image_.pixels + offset, image_.stride}, scale_}; };
+      const std::size_t frame_bytes = static_cast<std::size_t>(kFrameHeight * scale_) * image_.stride;
       // The image is black but for the last frame at its offset.
       if (lap_started_ && laps_ && lap_frame_ + 1 < frames_per_lap_) {
         // The fast path: a step on.
         wave_.advance_phases();
         const Canvas last = frame_at(frame_offset_);
         ++lap_frame_;
-        frame_offset_ += (static_cast<std::size_t>(kStageStep * scale_) * image_.stride +
-                          static_cast<std::size_t>(kStageStep * scale_ * kBytes));
+        const std::size_t step_bytes = static_cast<std::size_t>(kStageStep * scale_) * image_.stride +
+                                       static_cast<std::size_t>(kStageStep * scale_ * kBytes);
+        frame_offset_ += step_bytes;
         const Canvas next = frame_at(frame_offset_);
+        look_up_pages(last.image.pixels, step_bytes + frame_bytes);
         for (const Box& box : steps_->left_behind(wave_.column_phase)) {
           fill_box<kBytes, kMostSignificantFirst>(last, box, black);
         }
@@ -477,14 +493,22 @@ void FlagPainter::paint_frame() {
         }
         return;
       }
-      // A lap begins: the last frame's dots made black, then the frame's dots at the top-left.
+      // A lap begins: the last frame's dots made black, then the frame's dots at the top-left. The
+      // stage draws every cell, each dot where its row's part and its column's part put it.
       const auto draw_dots = [&](const Canvas& frame, bool erase) {
-        render::walk_frame(wave_, style_, mode, [&](const render::WalkedCell& cell) {
-          const render::DotOrigin dot = render::dot_position(style_, mode, cell.column, cell.row, cell.dx, cell.dy);
-          fill_box<kBytes, kMostSignificantFirst>(
-              frame, {dot.x, dot.y, 2, 2}, erase ? black : on_black(changes[static_cast<std::size_t>(cell.rule)]));
-        });
+        const render::FullScreenDotPlaces places = render::full_screen_dot_places(wave_, style_);
+        for (int column = 0; column < render::kFlagColumns; ++column) {
+          const render::DotOrigin column_part = places.columns[static_cast<std::size_t>(column)];
+          for (int row = render::kFirstFlagRow; row <= render::kLastFlagRow; ++row) {
+            const render::DotOrigin row_part = places.rows[static_cast<std::size_t>(row - render::kFirstFlagRow)];
+            const render::ChannelRule rule = render::cell_rule(style_, mode, column, row).value();
+            fill_box<kBytes, kMostSignificantFirst>(frame,
+                                                    {column_part.x + row_part.x, column_part.y + row_part.y, 2, 2},
+                                                    erase ? black : on_black(changes[static_cast<std::size_t>(rule)]));
+          }
+        }
       };
+      look_up_pages(image_.pixels, (lap_started_ ? frame_offset_ : 0) + frame_bytes);
       if (lap_started_) draw_dots(frame_at(frame_offset_), true);
       wave_.advance_phases();
       lap_started_ = true;

@@ -213,6 +213,34 @@ TEST(FullScreenGeometry, no_two_dots_overlap_and_all_lie_in_the_cleared_block_at
   EXPECT_EQ(bottom, kFullScreenBlock.last_row);
 }
 
+// The places by parts hold the walk's own, cell for cell, at every pair of phases: every cell is
+// walked on the full screen, and in the same order of rows in every column.
+TEST(FullScreenGeometry, dot_places_by_rows_and_columns_are_the_walks_at_any_phases) {
+  for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
+    WaveState state;
+    state.build_wave_tables(20, 10);
+    for (int column_phase = 0; column_phase < 40; ++column_phase) {
+      for (int row_phase = 0; row_phase < 40; ++row_phase) {
+        state.column_phase = column_phase;
+        state.row_phase = row_phase;
+        const FullScreenDotPlaces places = full_screen_dot_places(state, style);
+        int cells = 0;
+        std::vector<WalkedCell> misplaced;
+        walk_frame(state, style, Mode::full_screen, [&](const WalkedCell& cell) {
+          ++cells;
+          const DotOrigin walked = dot_position(style, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
+          const DotOrigin row_part = places.rows[static_cast<std::size_t>(cell.row - kFirstFlagRow)];
+          const DotOrigin column_part = places.columns[static_cast<std::size_t>(cell.column)];
+          if (walked != DotOrigin{row_part.x + column_part.x, row_part.y + column_part.y}) misplaced.push_back(cell);
+        });
+        ASSERT_EQ(cells, kFlagColumns * kFlagRows);
+        ASSERT_TRUE(misplaced.empty()) << misplaced.size() << " cells misplaced, the first (" << misplaced[0].column
+                                       << ", " << misplaced[0].row << "), phases " << column_phase << ", " << row_phase;
+      }
+    }
+  }
+}
+
 // The rasteriser writes each pixel row of a dot as 8 bytes, the last two the black blue and green
 // of the pixel after the dot: no dot may cover that pixel.
 TEST(FullScreenGeometry, the_pixel_after_each_dot_is_covered_by_no_dot_at_any_phases) {
