@@ -177,67 +177,71 @@ TEST_F(FullScreenFrame, every_tick_covers_17400_pixels_each_in_its_rule_colour_o
   }
 }
 
-// Every pair of phases, not only the equal pairs that the saver reaches.
-TEST(FullScreenGeometry, no_two_dots_overlap_and_all_lie_in_the_cleared_block_at_any_phases) {
+// Calls `check` with the full-screen tables at every pair of phases, not only the equal pairs that
+// the saver reaches, until a check fails.
+template <class Check>
+void at_every_pair_of_phases(Check&& check) {
   WaveState state;
   state.build_wave_tables(20, 10);
-  int left = 550, right = -1, top = 340, bottom = -1;
-  std::vector<unsigned char> covered(550 * 340);
   for (int column_phase = 0; column_phase < 40; ++column_phase) {
     for (int row_phase = 0; row_phase < 40; ++row_phase) {
       state.column_phase = column_phase;
       state.row_phase = row_phase;
-      std::fill(covered.begin(), covered.end(), 0);
-      bool overlap = false;
-      walk_frame(state, FlagStyle::red_green, Mode::full_screen, [&](const WalkedCell& cell) {
-        const DotOrigin at =
-            dot_position(FlagStyle::red_green, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
-        left = std::min(left, at.x);
-        right = std::max(right, at.x + 1);
-        top = std::min(top, at.y);
-        bottom = std::max(bottom, at.y + 1);
-        for (int y = at.y; y <= at.y + 1; ++y) {
-          for (int x = at.x; x <= at.x + 1; ++x) {
-            unsigned char& hit = covered[static_cast<std::size_t>(y * 550 + x)];
-            overlap = overlap || hit != 0;
-            hit = 1;
-          }
-        }
-      });
-      ASSERT_FALSE(overlap) << "phases " << column_phase << ", " << row_phase;
+      SCOPED_TRACE(testing::Message() << "phases " << column_phase << ", " << row_phase);
+      check(state);
+      if (testing::Test::HasFatalFailure()) return;
     }
   }
+}
+
+TEST(FullScreenGeometry, no_two_dots_overlap_and_all_lie_in_the_cleared_block_at_any_phases) {
+  int left = 550, right = -1, top = 340, bottom = -1;
+  std::vector<unsigned char> covered(550 * 340);
+  at_every_pair_of_phases([&](const WaveState& state) {
+    std::fill(covered.begin(), covered.end(), 0);
+    bool overlap = false;
+    walk_frame(state, FlagStyle::red_green, Mode::full_screen, [&](const WalkedCell& cell) {
+      const DotOrigin at =
+          dot_position(FlagStyle::red_green, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
+      left = std::min(left, at.x);
+      right = std::max(right, at.x + 1);
+      top = std::min(top, at.y);
+      bottom = std::max(bottom, at.y + 1);
+      for (int y = at.y; y <= at.y + 1; ++y) {
+        for (int x = at.x; x <= at.x + 1; ++x) {
+          unsigned char& hit = covered[static_cast<std::size_t>(y * 550 + x)];
+          overlap = overlap || hit != 0;
+          hit = 1;
+        }
+      }
+    });
+    ASSERT_FALSE(overlap);
+  });
   EXPECT_EQ(left, kFullScreenBlock.first_column);
   EXPECT_EQ(right, kFullScreenBlock.last_column);
   EXPECT_EQ(top, kFullScreenBlock.first_row);
   EXPECT_EQ(bottom, kFullScreenBlock.last_row);
 }
 
-// The places by parts hold the walk's own, cell for cell, at every pair of phases: every cell is
-// walked on the full screen, and in the same order of rows in every column.
+// The places by parts hold the walk's own, cell for cell: every cell is walked on the full screen,
+// and in the same order of rows in every column.
 TEST(FullScreenGeometry, dot_places_by_rows_and_columns_are_the_walks_at_any_phases) {
   for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
-    WaveState state;
-    state.build_wave_tables(20, 10);
-    for (int column_phase = 0; column_phase < 40; ++column_phase) {
-      for (int row_phase = 0; row_phase < 40; ++row_phase) {
-        state.column_phase = column_phase;
-        state.row_phase = row_phase;
-        const FullScreenDotPlaces places = full_screen_dot_places(state, style);
-        int cells = 0;
-        std::vector<WalkedCell> misplaced;
-        walk_frame(state, style, Mode::full_screen, [&](const WalkedCell& cell) {
-          ++cells;
-          const DotOrigin walked = dot_position(style, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
-          const DotOrigin row_part = places.rows[static_cast<std::size_t>(cell.row - kFirstFlagRow)];
-          const DotOrigin column_part = places.columns[static_cast<std::size_t>(cell.column)];
-          if (walked != DotOrigin{row_part.x + column_part.x, row_part.y + column_part.y}) misplaced.push_back(cell);
-        });
-        ASSERT_EQ(cells, kFlagColumns * kFlagRows);
-        ASSERT_TRUE(misplaced.empty()) << misplaced.size() << " cells misplaced, the first (" << misplaced[0].column
-                                       << ", " << misplaced[0].row << "), phases " << column_phase << ", " << row_phase;
-      }
-    }
+    at_every_pair_of_phases([&](const WaveState& state) {
+      const FullScreenDotPlaces places = full_screen_dot_places(state, style);
+      int cells = 0;
+      std::vector<WalkedCell> misplaced;
+      walk_frame(state, style, Mode::full_screen, [&](const WalkedCell& cell) {
+        ++cells;
+        const DotOrigin walked = dot_position(style, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
+        const DotOrigin row_part = places.rows[static_cast<std::size_t>(cell.row - kFirstFlagRow)];
+        const DotOrigin column_part = places.columns[static_cast<std::size_t>(cell.column)];
+        if (walked != DotOrigin{row_part.x + column_part.x, row_part.y + column_part.y}) misplaced.push_back(cell);
+      });
+      ASSERT_EQ(cells, kFlagColumns * kFlagRows);
+      ASSERT_TRUE(misplaced.empty()) << misplaced.size() << " cells misplaced, the first (" << misplaced[0].column
+                                     << ", " << misplaced[0].row << ")";
+    });
   }
 }
 
@@ -245,30 +249,23 @@ TEST(FullScreenGeometry, dot_places_by_rows_and_columns_are_the_walks_at_any_pha
 // of the pixel after the dot: no dot may cover that pixel.
 TEST(FullScreenGeometry, the_pixel_after_each_dot_is_covered_by_no_dot_at_any_phases) {
   for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
-    WaveState state;
-    state.build_wave_tables(20, 10);
-    for (int column_phase = 0; column_phase < 40; ++column_phase) {
-      for (int row_phase = 0; row_phase < 40; ++row_phase) {
-        state.column_phase = column_phase;
-        state.row_phase = row_phase;
-        std::vector<unsigned char> covered(550 * 340);
-        std::vector<DotOrigin> dots;
-        walk_frame(state, style, Mode::full_screen, [&](const WalkedCell& cell) {
-          const DotOrigin at = dot_position(style, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
-          dots.push_back(at);
-          for (int y = at.y; y <= at.y + 1; ++y) {
-            for (int x = at.x; x <= at.x + 1; ++x) covered[static_cast<std::size_t>(y * 550 + x)] = 1;
-          }
-        });
-        for (const DotOrigin& at : dots) {
-          for (int y = at.y; y <= at.y + 1; ++y) {
-            ASSERT_EQ(covered[static_cast<std::size_t>(y * 550 + at.x + 2)], 0)
-                << "(" << at.x + 2 << ", " << y << ") after the dot at (" << at.x << ", " << at.y << "), phases "
-                << column_phase << ", " << row_phase;
-          }
+    at_every_pair_of_phases([&](const WaveState& state) {
+      std::vector<unsigned char> covered(550 * 340);
+      std::vector<DotOrigin> dots;
+      walk_frame(state, style, Mode::full_screen, [&](const WalkedCell& cell) {
+        const DotOrigin at = dot_position(style, Mode::full_screen, cell.column, cell.row, cell.dx, cell.dy);
+        dots.push_back(at);
+        for (int y = at.y; y <= at.y + 1; ++y) {
+          for (int x = at.x; x <= at.x + 1; ++x) covered[static_cast<std::size_t>(y * 550 + x)] = 1;
+        }
+      });
+      for (const DotOrigin& at : dots) {
+        for (int y = at.y; y <= at.y + 1; ++y) {
+          ASSERT_EQ(covered[static_cast<std::size_t>(y * 550 + at.x + 2)], 0)
+              << "(" << at.x + 2 << ", " << y << ") after the dot at (" << at.x << ", " << at.y << ")";
         }
       }
-    }
+    });
   }
 }
 
