@@ -407,10 +407,10 @@ constexpr bool kStoresFollowLoads =
 // each, sent together and served one after the other; a plain image's pieces go to a pixmap first,
 // which is copied whole, since Xlib sends a large plain image in several requests.
 //
-// The pixels of a shared image are written again only once the server has read the last put.
-// Where the server draws in shared pixmaps, a pixmap of one pixel in the same segment, just after
-// the image, is drawn in after each put: once that pixel is set the server is done with the put,
-// and nothing comes back over the connection. Elsewhere each put asks for a completion event.
+// The pixels of a shared image are written again only once the server has read the last frame's
+// puts. Where the server draws in shared pixmaps, a pixmap of one pixel in the same segment, just
+// after the image, is drawn in after them: once that pixel is set the server is done with them,
+// and nothing comes back over the connection. Elsewhere the last piece asks for a completion event.
 class WindowImage {
  public:
   // A ZPixmap image of width x height for the visual and depth, to be put on windows of that depth
@@ -449,7 +449,7 @@ class WindowImage {
             image_->height};
   }
 
-  // Whether the server has read the pixels of the last put, so that they may be written again. The
+  // Whether the server has read the pixels of the last frame's puts, so that they may be written again. The
   // word that it has comes long before the next frame, in the mark or with the events the loop
   // reads as they come.
   bool last_put_read() const {

@@ -318,12 +318,23 @@ template <int bytes_per_pixel, bool most_significant_first>
 void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
   const RunFill<bytes_per_pixel, most_significant_first> fill(value);
   const int width = box.width * canvas.scale;
+  const int lines = box.height * canvas.scale;
+  const std::size_t stride = canvas.image.stride;
   const std::size_t image_bytes = canvas.image.bytes();
+  const std::size_t first = canvas.offset(box.left, box.top * canvas.scale, bytes_per_pixel);
+  const std::size_t run_bytes = static_cast<std::size_t>(width * bytes_per_pixel);
+  if (first + static_cast<std::size_t>(lines - 1) * stride + run_bytes <= image_bytes) {
+    // The box before the image's end, as nearly all are: the fewer instructions a line, the sooner
+    // the stores go.
+    std::uint8_t* row = canvas.image.pixels + first;
+    for (int line = 0; line < lines; ++line, row += stride) fill(row, width);
+    return;
+  }
   for (int line = box.top * canvas.scale; line < (box.top + box.height) * canvas.scale; ++line) {
     const std::size_t at = canvas.offset(box.left, line, bytes_per_pixel);
     // The run's pixels before the image's end, and the rest at its start.
-    const int before_end = static_cast<int>(
-        std::min(static_cast<std::size_t>(width), (image_bytes - at) / static_cast<std::size_t>(bytes_per_pixel)));
+    const int before_end =
+        static_cast<int>(std::min(run_bytes, image_bytes - at) / static_cast<std::size_t>(bytes_per_pixel));
     fill(canvas.image.pixels + at, before_end);
     if (before_end < width) fill(canvas.image.pixels, width - before_end);
   }

@@ -120,8 +120,9 @@ struct ImageMemory {
 inline constexpr int kStageStep = 6;
 
 // The size in pixels of the image a layout's picture is painted in: as wide as its frame; the
-// stage's higher by a step and a row, so that a frame and the one after it fit side by side (the
-// image's bytes are a ring that the stage's frames step round, FlagPainter).
+// stage's higher by a step and a row. Its frames step round the image's bytes as a ring
+// (FlagPainter), and a step makes black what the last frame leaves behind while it draws the next,
+// so both must fit.
 int image_width(const Layout& layout);
 int image_height(const Layout& layout);
 
@@ -133,7 +134,6 @@ struct ImagePiece {
   int y = 0;
   int width = 0;
   int height = 0;
-  friend bool operator==(const ImagePiece&, const ImagePiece&) = default;
 };
 
 // The rows `top` to `top + height - 1` of a frame `width` pixels wide whose first pixel lies
