@@ -402,14 +402,15 @@ constexpr bool kStoresFollowLoads =
 #endif
 
 // The image the picture is painted in and put on the window from: in shared memory when the
-// server offers MIT-SHM and can attach the segment, in the hack's own memory otherwise. Either way
-// the window takes each picture in one request, so that no one sees half of one: Xlib sends a
-// large plain image in several requests, so that one goes to a pixmap first and is copied whole.
+// server offers MIT-SHM and can attach the segment, in the hack's own memory otherwise. A frame goes
+// in at most four pieces where its rows run round the image's end (frame_pieces): shared puts of
+// each, sent together and served one after the other; a plain image's pieces go to a pixmap first,
+// which is copied whole, since Xlib sends a large plain image in several requests.
 //
-// The pixels of a shared image are written again only once the server has read the last put.
-// Where the server draws in shared pixmaps, a pixmap of one pixel in the same segment, just after
-// the image, is drawn in after each put: once that pixel is set the server is done with the put,
-// and nothing comes back over the connection. Elsewhere each put asks for a completion event.
+// The pixels of a shared image are written again only once the server has read the last frame's
+// puts. Where the server draws in shared pixmaps, a pixmap of one pixel in the same segment, just
+// after the image, is drawn in after them: once that pixel is set the server is done with them,
+// and nothing comes back over the connection. Elsewhere the last piece asks for a completion event.
 class WindowImage {
  public:
   // A ZPixmap image of width x height for the visual and depth, to be put on windows of that depth
@@ -444,10 +445,11 @@ class WindowImage {
 
   int bits_per_pixel() const { return image_->bits_per_pixel; }
   ImageMemory memory() const {
-    return {reinterpret_cast<std::uint8_t*>(image_->data), static_cast<std::size_t>(image_->bytes_per_line)};
+    return {reinterpret_cast<std::uint8_t*>(image_->data), static_cast<std::size_t>(image_->bytes_per_line),
+            image_->height};
   }
 
-  // Whether the server has read the pixels of the last put, so that they may be written again. The
+  // Whether the server has read the pixels of the last frame's puts, so that they may be written again. The
   // word that it has comes long before the next frame, in the mark or with the events the loop
   // reads as they come.
   bool last_put_read() const {
@@ -456,33 +458,37 @@ class WindowImage {
     return LastKnownRequestProcessed(connection_.display()) >= last_put_;
   }
 
-  // The rows `rows` of the frame that begins `offset` bytes into the image, as they are now, onto
-  // the drawable, the frame's top-left corner at (x, y). The frame is as wide as the image and
-  // `height` rows high.
-  void put(Drawable drawable, GC gc, std::size_t offset, int height, const Box& rows, int x, int y) {
+  // The rows `rows` of the frame that begins `offset` bytes into the image (frame_pieces), as they
+  // are now, onto the drawable, the frame's top-left corner at (x, y). The frame is as wide as the
+  // image.
+  void put(Drawable drawable, GC gc, std::size_t offset, const Box& rows, int x, int y) {
     Display* display = connection_.display();
-    const auto width = static_cast<unsigned>(image_->width);
-    // The frame as an image of its own for the request.
-    char* const data = image_->data;
-    const int image_height = image_->height;
-    image_->data = data + offset;
-    image_->height = height;
+    const FramePieces pieces =
+        frame_pieces(memory(), image_->bits_per_pixel / 8, offset, image_->width, rows.top, rows.height);
     if (segment_) {
-      last_put_ = NextRequest(display);
       // The mark was seen set (last_put_read), so no put is on its way.
       if (mark_ != 0) std::atomic_ref<std::uint32_t>(*mark_pixel_).store(0, std::memory_order_relaxed);
-      // Whole rows: the server puts those from the segment as they lie, without a copy of its own.
-      XShmPutImage(display, drawable, gc, image_.get(), 0, rows.top, x, y + rows.top, width,
-                   static_cast<unsigned>(rows.height), mark_ == 0);
+      for (const ImagePiece& piece : pieces) {
+        last_put_ = NextRequest(display);
+        // Each piece an image of its own, its rows whole where it has more than one: the server puts
+        // those from the segment as they lie, without a copy of its own.
+        with_piece(piece, [&] {
+          XShmPutImage(display, drawable, gc, image_.get(), 0, 0, x + piece.x, y + piece.y,
+                       static_cast<unsigned>(piece.width), static_cast<unsigned>(piece.height),
+                       mark_ == 0 && &piece == pieces.end() - 1);
+        });
+      }
       if (mark_ != 0) XDrawPoint(display, mark_, mark_gc_, 0, 0);
     } else {
-      XPutImage(display, staging_, gc, image_.get(), 0, rows.top, 0, rows.top, width,
-                static_cast<unsigned>(rows.height));
-      XCopyArea(display, staging_, drawable, gc, 0, rows.top, width, static_cast<unsigned>(rows.height), x,
-                y + rows.top);
+      for (const ImagePiece& piece : pieces) {
+        with_piece(piece, [&] {
+          XPutImage(display, staging_, gc, image_.get(), 0, 0, piece.x, piece.y, static_cast<unsigned>(piece.width),
+                    static_cast<unsigned>(piece.height));
+        });
+      }
+      XCopyArea(display, staging_, drawable, gc, 0, rows.top, static_cast<unsigned>(image_->width),
+                static_cast<unsigned>(rows.height), x, y + rows.top);
     }
-    image_->data = data;
-    image_->height = image_height;
   }
 
  private:
@@ -493,6 +499,21 @@ class WindowImage {
       XDestroyImage(image);
     }
   };
+
+  // Calls `put` while the image is the piece alone, for the request.
+  template <class Put>
+  void with_piece(const ImagePiece& piece, Put&& put) {
+    char* const data = image_->data;
+    const int width = image_->width;
+    const int height = image_->height;
+    image_->data = data + piece.offset;
+    image_->width = piece.width;
+    image_->height = piece.height;
+    put();
+    image_->data = data;
+    image_->width = width;
+    image_->height = height;
+  }
 
   bool attach_shared_memory(Drawable screen_drawable, Visual* visual, int depth, int width, int height) {
     Display* display = connection_.display();
@@ -577,7 +598,6 @@ class Zavirok {
   // init: everything the first frame needs, the own window shown and the black around the picture.
   Zavirok(const Options& options, const std::optional<std::string>& screensaver_window)
       : style_(options.style),
-        frames_per_lap_(frames_per_lap(options.tick_ms)),
         connection_(options.display_name),
         window_(connection_, options, screensaver_window),
         pixels_(pixel_layout_of(connection_.display(), window_)),
@@ -614,8 +634,7 @@ class Zavirok {
     if (!image_->last_put_read()) return true;
     painter_.paint_next_frame();
     const Box part = whole_put_needed_ ? Box{0, 0, layout_.shown.width, layout_.shown.height} : changing_part(layout_);
-    image_->put(window_.window(), gc_.get(), painter_.frame_offset(), layout_.shown.height, part, layout_.shown.left,
-                layout_.shown.top);
+    image_->put(window_.window(), gc_.get(), painter_.frame_offset(), part, layout_.shown.left, layout_.shown.top);
     whole_put_needed_ = false;
     XFlush(display);
     return true;
@@ -695,16 +714,15 @@ class Zavirok {
 
   void make_image() {
     image_.reset();
-    image_ =
-        std::make_unique<WindowImage>(connection_, window_.drawable_of_its_depth(), window_.visual(), window_.depth(),
-                                      image_width(layout_), image_height(layout_, frames_per_lap_));
+    image_ = std::make_unique<WindowImage>(connection_, window_.drawable_of_its_depth(), window_.visual(),
+                                           window_.depth(), image_width(layout_), image_height(layout_));
     // The layout's pixel size comes from the server's list of image formats, as Xlib's does; a
     // difference would mean writing a picture the server reads otherwise.
     if (image_->bits_per_pixel() != pixels_.bytes_per_pixel * 8) {
       throw HackError("the X server's images have " + std::to_string(image_->bits_per_pixel()) +
                       " bits per pixel, not the " + std::to_string(pixels_.bytes_per_pixel * 8) + " it lists");
     }
-    painter_.use_image(image_->memory(), layout_.scale, frames_per_lap_);
+    painter_.use_image(image_->memory(), layout_.scale);
     whole_put_needed_ = true;
   }
 
@@ -720,7 +738,6 @@ class Zavirok {
   }
 
   const FlagStyle style_;
-  const int frames_per_lap_;
   Connection connection_;
   TargetWindow window_;
   const PixelLayout pixels_;

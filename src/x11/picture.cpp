@@ -63,15 +63,35 @@ Box changing_part(const Layout& layout) {
 
 int image_width(const Layout& layout) { return layout.source_width * layout.scale; }
 
-int frames_per_lap(int tick_ms) {
-  constexpr int kLapMs = 400;
-  return std::clamp(kLapMs / std::max(tick_ms, 1), kFewestFramesPerLap, kMostFramesPerLap);
+int image_height(const Layout& layout) {
+  // A step is 6 rows and 6 pixels: at most a row more than its rows.
+  const int step = layout.picture == Picture::stage ? kStageStep * layout.scale + 1 : 0;
+  return layout.source_height * layout.scale + step;
 }
 
-int image_height(const Layout& layout, int frames_per_lap) {
-  // A lap's last frame begins (frames_per_lap - 1) steps of 6 rows and 6 pixels in.
-  const int lap = layout.picture == Picture::stage ? kStageStep * (frames_per_lap - 1) * layout.scale + 1 : 0;
-  return layout.source_height * layout.scale + lap;
+FramePieces frame_pieces(const ImageMemory& image, int bytes_per_pixel, std::size_t frame_offset, int width, int top,
+                         int height) {
+  FramePieces pieces;
+  const auto add = [&](std::size_t offset, int x, int y, int piece_width, int piece_height) {
+    if (piece_width > 0 && piece_height > 0)
+      pieces.pieces[static_cast<std::size_t>(pieces.count++)] = {offset, x, y, piece_width, piece_height};
+  };
+  const std::size_t image_bytes = image.bytes();
+  std::size_t start = frame_offset + static_cast<std::size_t>(top) * image.stride;
+  if (start >= image_bytes) start -= image_bytes;
+  const std::size_t to_end = image_bytes - start;
+  const int whole = static_cast<int>(std::min(static_cast<std::size_t>(height), to_end / image.stride));
+  add(start, 0, top, width, whole);
+  if (whole == height) return pieces;
+  const int cut_row = top + whole;
+  const int before_end = static_cast<int>((to_end - static_cast<std::size_t>(whole) * image.stride) /
+                                          static_cast<std::size_t>(bytes_per_pixel));
+  add(start + static_cast<std::size_t>(whole) * image.stride, 0, cut_row, before_end, 1);
+  const int after_start = before_end == 0 ? 0 : width - before_end;
+  add(0, before_end, cut_row, after_start, 1);
+  add(static_cast<std::size_t>(after_start * bytes_per_pixel), 0, after_start == 0 ? cut_row : cut_row + 1, width,
+      after_start == 0 ? height - whole : height - whole - 1);
+  return pieces;
 }
 
 namespace {
@@ -182,25 +202,30 @@ void store(std::uint8_t* destination, std::uint32_t value) {
   }
 }
 
+// A frame in an image, its first pixel `origin` bytes in, each of its pixels a square of
+// scale x scale image pixels. Its rows that run past the image's end go on at its start.
 struct Canvas {
   ImageMemory image;
+  std::size_t origin;
   int scale;
 
-  // The first image byte of frame pixel (x, y).
-  std::uint8_t* at(int x, int y, int bytes_per_pixel) const {
-    return image.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(scale) * image.stride +
-           static_cast<std::size_t>(x) * static_cast<std::size_t>(scale * bytes_per_pixel);
+  // The offset in the image of the first byte of image row `line` of the frame (scale of them a
+  // frame row), `x` frame pixels in.
+  std::size_t offset(int x, int line, int bytes_per_pixel) const {
+    const std::size_t at = origin + static_cast<std::size_t>(line) * image.stride +
+                           static_cast<std::size_t>(x) * static_cast<std::size_t>(scale * bytes_per_pixel);
+    return at < image.bytes() ? at : at - image.bytes();
   }
 };
 
 // The general path: the square of image pixels of the 2 x 2 dot at frame pixel (x, y), each pixel
-// read, changed and written, so that dots that meet combine as the renderer's do.
+// read, changed and written, so that dots that meet combine as the renderer's do. For frames at the
+// image's start, whose rows do not run past its end.
 template <int bytes_per_pixel, bool most_significant_first>
 void change_dot(const Canvas& canvas, int x, int y, PixelChange change) {
   const int side = 2 * canvas.scale;
-  std::uint8_t* row = canvas.at(x, y, bytes_per_pixel);
-  for (int line = 0; line < side; ++line, row += canvas.image.stride) {
-    std::uint8_t* pixel = row;
+  for (int line = 0; line < side; ++line) {
+    std::uint8_t* pixel = canvas.image.pixels + canvas.offset(x, y * canvas.scale + line, bytes_per_pixel);
     for (int column = 0; column < side; ++column, pixel += bytes_per_pixel) {
       store<bytes_per_pixel, most_significant_first>(
           pixel, (load<bytes_per_pixel, most_significant_first>(pixel) & change.keep) | change.set);
@@ -242,38 +267,76 @@ inline void look_up_pages(const std::uint8_t* from, std::size_t bytes) {
   }
 }
 
+// The same for `bytes` of the image from `offset` on, going on at its start past its end.
+inline void look_up_pages(const ImageMemory& image, std::size_t offset, std::size_t bytes) {
+  const std::size_t to_end = std::min(bytes, image.bytes() - offset);
+  look_up_pages(image.pixels + offset, to_end);
+  if (to_end < bytes) look_up_pages(image.pixels, bytes - to_end);
+}
+
 inline void finish_stores_around_the_caches() {
 #if defined(__x86_64__)
   __builtin_ia32_sfence();
 #endif
 }
 
+// Writes runs of image pixels all of one value.
+template <int bytes_per_pixel, bool most_significant_first>
+class RunFill {
+ public:
+  explicit RunFill(std::uint32_t value) : value_(value) {
+    if constexpr (bytes_per_pixel == 4) {
+      std::uint8_t bytes[8];
+      store<4, most_significant_first>(bytes, value);
+      store<4, most_significant_first>(bytes + 4, value);
+      std::memcpy(&single_, bytes, sizeof single_);
+      std::memcpy(&pair_, bytes, sizeof pair_);
+    }
+  }
+
+  void operator()(std::uint8_t* run, int pixels) const {
+    if constexpr (bytes_per_pixel == 4) {
+      // Whole 32-bit pixels at 4-byte boundaries (ZPixmap, 32-bit pad); two a store.
+      int pixel = 0;
+      for (; pixel + 2 <= pixels; pixel += 2) store_around_the_caches(run + 4 * pixel, pair_);
+      if (pixel < pixels) store_around_the_caches(run + 4 * pixel, single_);
+    } else {
+      for (int pixel = 0; pixel < pixels; ++pixel, run += bytes_per_pixel) {
+        store<bytes_per_pixel, most_significant_first>(run, value_);
+      }
+    }
+  }
+
+ private:
+  std::uint32_t value_;
+  std::uint32_t single_ = 0;
+  std::uint64_t pair_ = 0;
+};
+
 // A box of frame pixels, its image pixels all of one value.
 template <int bytes_per_pixel, bool most_significant_first>
 void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
+  const RunFill<bytes_per_pixel, most_significant_first> fill(value);
   const int width = box.width * canvas.scale;
-  std::uint8_t* row = canvas.at(box.left, box.top, bytes_per_pixel);
-  if constexpr (bytes_per_pixel == 4) {
-    // Whole 32-bit pixels at 4-byte boundaries (ZPixmap, 32-bit pad); two a store.
-    std::uint8_t bytes[8];
-    store<4, most_significant_first>(bytes, value);
-    store<4, most_significant_first>(bytes + 4, value);
-    std::uint32_t single = 0;
-    std::uint64_t pair = 0;
-    std::memcpy(&single, bytes, sizeof single);
-    std::memcpy(&pair, bytes, sizeof pair);
-    for (int line = 0; line < box.height * canvas.scale; ++line, row += canvas.image.stride) {
-      int column = 0;
-      for (; column + 2 <= width; column += 2) store_around_the_caches(row + 4 * column, pair);
-      if (column < width) store_around_the_caches(row + 4 * column, single);
-    }
+  const int lines = box.height * canvas.scale;
+  const std::size_t stride = canvas.image.stride;
+  const std::size_t image_bytes = canvas.image.bytes();
+  const std::size_t first = canvas.offset(box.left, box.top * canvas.scale, bytes_per_pixel);
+  const std::size_t run_bytes = static_cast<std::size_t>(width * bytes_per_pixel);
+  if (first + static_cast<std::size_t>(lines - 1) * stride + run_bytes <= image_bytes) {
+    // The box before the image's end, as nearly all are: the fewer instructions a line, the sooner
+    // the stores go.
+    std::uint8_t* row = canvas.image.pixels + first;
+    for (int line = 0; line < lines; ++line, row += stride) fill(row, width);
     return;
   }
-  for (int line = 0; line < box.height * canvas.scale; ++line, row += canvas.image.stride) {
-    std::uint8_t* pixel = row;
-    for (int column = 0; column < width; ++column, pixel += bytes_per_pixel) {
-      store<bytes_per_pixel, most_significant_first>(pixel, value);
-    }
+  for (int line = box.top * canvas.scale; line < (box.top + box.height) * canvas.scale; ++line) {
+    const std::size_t at = canvas.offset(box.left, line, bytes_per_pixel);
+    // The run's pixels before the image's end, and the rest at its start.
+    const int before_end =
+        static_cast<int>(std::min(run_bytes, image_bytes - at) / static_cast<std::size_t>(bytes_per_pixel));
+    fill(canvas.image.pixels + at, before_end);
+    if (before_end < width) fill(canvas.image.pixels, width - before_end);
   }
 }
 
@@ -424,26 +487,21 @@ FlagPainter::FlagPainter(FlagStyle style, Picture picture, const PixelLayout& pi
   }
 }
 
-void FlagPainter::use_image(ImageMemory image, int scale, int frames_per_lap) {
+void FlagPainter::use_image(ImageMemory image, int scale) {
   image_ = image;
   scale_ = scale;
-  frames_per_lap_ = frames_per_lap;
   last_dots_.clear();
   frame_offset_ = 0;
-  lap_started_ = false;
+  drawn_ = false;
   const int width = picture_ == Picture::stage ? kFrameWidth : kPreviewWidth;
   const int height = picture_ == Picture::stage ? kFrameHeight : kPreviewHeight;
   const Layout layout{picture_, scale, width, height, {}};
-  // The frames go through the image in laps only where its rows follow each other with no padding.
-  laps_ = picture_ == Picture::stage &&
-          image.stride == static_cast<std::size_t>(image_width(layout) * pixels_.bytes_per_pixel);
+  // A step lies six pixels on only where the image's rows follow each other with no padding.
+  steps_ring_ = picture_ == Picture::stage &&
+                image.stride == static_cast<std::size_t>(image_width(layout) * pixels_.bytes_per_pixel);
   with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
-    const int rows = picture_ == Picture::stage ? image_height(layout, frames_per_lap) : height * scale;
-    for (int row = 0; row < rows; ++row) {
-      fill_box<bytes(), most_significant_first()>(
-          Canvas{{image_.pixels + static_cast<std::size_t>(row) * image_.stride, image_.stride}, 1},
-          {0, 0, width * scale, 1}, pixels_.black());
-    }
+    fill_box<bytes(), most_significant_first()>(Canvas{image_, 0, 1}, {0, 0, width * scale, image_.rows},
+                                                pixels_.black());
   });
 }
 
@@ -458,7 +516,7 @@ void FlagPainter::paint_frame() {
     constexpr int kBytes = decltype(bytes)::value;
     constexpr bool kMostSignificantFirst = decltype(most_significant_first)::value;
     const std::uint32_t black = pixels_.black();
-    const Canvas canvas{image_, scale_};
+    const Canvas canvas{image_, 0, scale_};
     // What each rule does to a pixel, found once a frame rather than at each dot.
     std::array<PixelChange, kRules> changes{};
     for (std::size_t rule = 0; rule < kRules; ++rule) {
@@ -471,19 +529,18 @@ void FlagPainter::paint_frame() {
         return pixels_.pixel(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                              static_cast<std::uint8_t>(rgb));
       };
-      const auto frame_at = [&](std::size_t offset) { return Canvas{{image_.pixels + offset, image_.stride}, scale_}; };
       const std::size_t frame_bytes = static_cast<std::size_t>(kFrameHeight * scale_) * image_.stride;
       // The image is black but for the last frame at its offset.
-      if (lap_started_ && laps_ && lap_frame_ + 1 < frames_per_lap_) {
+      if (drawn_ && steps_ring_) {
         // The fast path: a step on.
         wave_.advance_phases();
-        const Canvas last = frame_at(frame_offset_);
-        ++lap_frame_;
+        const Canvas last{image_, frame_offset_, scale_};
         const std::size_t step_bytes = static_cast<std::size_t>(kStageStep * scale_) * image_.stride +
                                        static_cast<std::size_t>(kStageStep * scale_ * kBytes);
+        look_up_pages(image_, frame_offset_, step_bytes + frame_bytes);
         frame_offset_ += step_bytes;
-        const Canvas next = frame_at(frame_offset_);
-        look_up_pages(last.image.pixels, step_bytes + frame_bytes);
+        if (frame_offset_ >= image_.bytes()) frame_offset_ -= image_.bytes();
+        const Canvas next{image_, frame_offset_, scale_};
         for (const Box& box : steps_->left_behind(wave_.column_phase)) {
           fill_box<kBytes, kMostSignificantFirst>(last, box, black);
         }
@@ -493,7 +550,7 @@ void FlagPainter::paint_frame() {
         }
         return;
       }
-      // A lap begins: the last frame's dots made black, then the frame's dots at the top-left. The
+      // The whole frame at the image's start, the last frame's dots there made black first. The
       // stage draws every cell, each dot where its row's part and its column's part put it.
       const auto draw_dots = [&](const Canvas& frame, bool erase) {
         const render::FullScreenDotPlaces places = render::full_screen_dot_places(wave_, style_);
@@ -508,12 +565,10 @@ void FlagPainter::paint_frame() {
           }
         }
       };
-      look_up_pages(image_.pixels, (lap_started_ ? frame_offset_ : 0) + frame_bytes);
-      if (lap_started_) draw_dots(frame_at(frame_offset_), true);
+      look_up_pages(image_.pixels, frame_bytes);
+      if (drawn_) draw_dots(canvas, true);
       wave_.advance_phases();
-      lap_started_ = true;
-      lap_frame_ = 0;
-      frame_offset_ = 0;
+      drawn_ = true;
       draw_dots(canvas, false);
       return;
     }

@@ -107,29 +107,48 @@ struct PixelLayout {
 // says what it is and why it is refused.
 std::variant<PixelLayout, std::string> pixel_layout_for(const VisualFacts& visual);
 
-// An image of PixelLayout pixels: rows `stride` bytes apart, not owned.
+// An image of PixelLayout pixels: `rows` rows `stride` bytes apart, not owned.
 struct ImageMemory {
   std::uint8_t* pixels = nullptr;
   std::size_t stride = 0;
+  int rows = 0;
+  std::size_t bytes() const { return stride * static_cast<std::size_t>(rows); }
 };
 
 // How far on each stage frame lies in its image from the one before: six frame pixels' rows and six
 // frame pixels.
 inline constexpr int kStageStep = 6;
 
-// How many stage frames lie so in a lap, before the next starts again at the image's start: as many
-// as ticks of `tick_ms` show in about 0.4 s, from kFewestFramesPerLap to kMostFramesPerLap (the
-// cycle). Each frame brings the server rows of the image that it last read a lap before: within
-// 0.4 s they are still in its caches, later they come from memory. But a lap's first frame is drawn
-// whole, so a lap is never shorter than kFewestFramesPerLap frames, however slow the tick.
-inline constexpr int kFewestFramesPerLap = 7;
-inline constexpr int kMostFramesPerLap = 40;
-int frames_per_lap(int tick_ms);
-
 // The size in pixels of the image a layout's picture is painted in: as wide as its frame; the
-// stage's higher by the steps of a lap of `frames_per_lap` frames.
+// stage's higher by a step and a row. Its frames step round the image's bytes as a ring
+// (FlagPainter), and a step makes black what the last frame leaves behind while it draws the next,
+// so both must fit.
 int image_width(const Layout& layout);
-int image_height(const Layout& layout, int frames_per_lap);
+int image_height(const Layout& layout);
+
+// A rectangle of a frame as it lies in its image: `width` x `height` pixels at (x, y) of the frame,
+// the first `offset` bytes into the image and its rows the image's stride apart.
+struct ImagePiece {
+  std::size_t offset = 0;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+// The rows `top` to `top + height - 1` of a frame `width` pixels wide whose first pixel lies
+// `frame_offset` bytes into `image`, where rows that run past the image's end go on at its start:
+// one piece where they do not, else the whole rows before the row the end cuts, that row's part
+// before the end and its part after, and the whole rows after it (none empty). `width` pixels of
+// `bytes_per_pixel` fill a row where the rows can run past the end.
+struct FramePieces {
+  std::array<ImagePiece, 4> pieces;
+  int count = 0;
+  const ImagePiece* begin() const { return pieces.data(); }
+  const ImagePiece* end() const { return pieces.data() + count; }
+};
+FramePieces frame_pieces(const ImageMemory& image, int bytes_per_pixel, std::size_t frame_offset, int width, int top,
+                         int height);
 
 // One colour (0xRRGGBB) filled into boxes of frame pixels.
 struct ColourBoxes {
@@ -164,21 +183,22 @@ class StageSteps {
 // full-screen tables, both phases 0), or for the preview after k preview frames from the state the
 // preview sets up before its loop; the same frames as zavirok-frames writes. The preview is drawn
 // at the image's top-left, each frame by making the last frame's dots black and drawing its own.
-// The stage's frames go through its higher image in laps (StageSteps), the image black around the
-// frame: the first frame of a lap is drawn at the image's start (the last frame's dots made black),
-// each next one a step further on by the step's boxes.
+// The stage's first frame in an image is drawn whole at its start, and each next one a step further
+// on by the step's boxes (StageSteps), the image black around the frame: its bytes are a ring, and
+// a frame's rows that run past its end go on at its start. Where the image's rows are padded, so
+// that a step would not lie six pixels on, each stage frame is drawn at the start as the preview is.
 class FlagPainter {
  public:
   FlagPainter(FlagStyle style, Picture picture, const PixelLayout& pixels);
 
   Picture picture() const { return picture_; }
   // From now on paints into `image`, which holds image_height rows of image_width pixels of the
-  // picture's layout at `scale` and `frames_per_lap`. The frames go on from where they were.
-  void use_image(ImageMemory image, int scale, int frames_per_lap);
+  // picture's layout at `scale`. The frames go on from where they were.
+  void use_image(ImageMemory image, int scale);
   // Paints the next frame. Nothing but this painter may write the image between two calls.
   void paint_next_frame();
   // Where the last frame painted lies in the image: the offset in bytes of its first pixel, its
-  // rows the image's stride apart.
+  // rows the image's stride apart and going on at the image's start past its end (frame_pieces).
   std::size_t frame_offset() const { return frame_offset_; }
 
  private:
@@ -200,10 +220,8 @@ class FlagPainter {
   std::vector<DotPlace> next_dots_;
   std::unique_ptr<StageSteps> steps_;  // the stage's
   std::size_t frame_offset_ = 0;
-  bool laps_ = false;
-  int frames_per_lap_ = kMostFramesPerLap;
-  int lap_frame_ = 0;  // the stage frame's place in its lap, 0 to frames_per_lap_ - 1
-  bool lap_started_ = false;
+  bool steps_ring_ = false;  // the stage's frames step round the image
+  bool drawn_ = false;       // a frame is in the image
 };
 
 }  // namespace x11

@@ -192,6 +192,8 @@ class RendererFrames {
     }
   }
   const std::uint8_t* row(int y) { return frame_.scan_line(y); }
+  // The phases of the last frame (on the stage both are the same).
+  int phase() const { return state_.column_phase; }
 
  private:
   FlagStyle style_;
@@ -201,21 +203,24 @@ class RendererFrames {
 };
 
 // Every image pixel of the frame that begins `offset` bytes into the image against its frame pixel,
-// byte by byte in the image's order, and the padding after each of the image's rows untouched.
+// byte by byte in the image's order, the frame's rows going on at the image's start past its end;
+// and the padding after each of the image's rows untouched.
 ::testing::AssertionResult image_shows_frame(const std::vector<std::uint8_t>& image, std::size_t stride,
                                              const PixelLayout& pixels, RendererFrames& frames, int width, int height,
                                              int scale, std::uint8_t padding, std::size_t offset = 0,
                                              int image_width = 0) {
   for (int y = 0; y < height * scale; ++y) {
     const std::uint8_t* source_row = frames.row(y / scale);
-    const std::uint8_t* image_row = &image[offset + static_cast<std::size_t>(y) * stride];
+    const std::size_t row_offset = (offset + static_cast<std::size_t>(y) * stride) % image.size();
     for (int x = 0; x < width * scale; ++x) {
       const std::uint8_t* source = source_row + 3 * (x / scale);
       const std::uint32_t value = pixels.pixel(source[2], source[1], source[0]);
       for (int index = 0; index < pixels.bytes_per_pixel; ++index) {
         const int shift = pixels.most_significant_byte_first ? 8 * (pixels.bytes_per_pixel - 1 - index) : 8 * index;
         const auto expected = static_cast<std::uint8_t>(value >> shift);
-        const std::uint8_t actual = image_row[x * pixels.bytes_per_pixel + index];
+        std::size_t at = row_offset + static_cast<std::size_t>(x * pixels.bytes_per_pixel + index);
+        if (at >= image.size()) at -= image.size();
+        const std::uint8_t actual = image[at];
         if (actual != expected) {
           return ::testing::AssertionFailure()
                  << "image pixel (" << x << ", " << y << ") of the frame at byte " << offset << " byte " << index
@@ -247,7 +252,7 @@ struct PainterCase {
   PixelLayout pixels;
   int scale;
   int frames;
-  int frames_per_lap = kMostFramesPerLap;
+  bool padded;  // the stage's image rows (the preview's are always padded)
 };
 
 Layout layout_of(Picture picture, int scale) {
@@ -261,32 +266,30 @@ Layout layout_of(Picture picture, int scale) {
 
 TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_style_picture_and_scale) {
   std::vector<PainterCase> cases;
-  // On the stage two laps of the image and the first frame of a third: every step of the cycle
-  // twice and each lap's whole first frame; in the preview the cycle and its return to the first.
-  // Short laps begin at other places of the cycle, and more often.
-  for (const PixelLayout& pixels : kLayouts) cases.push_back({pixels, 1, 2 * kMostFramesPerLap + 1});
-  for (const int scale : {2, 3}) {
-    cases.push_back({kLayouts[0], scale, kMostFramesPerLap + 1});
-    cases.push_back({kLayouts[4], scale, kMostFramesPerLap + 1});
-  }
-  for (const int frames_per_lap : {1, kFewestFramesPerLap, 13}) {
-    cases.push_back({kLayouts[0], 1, kMostFramesPerLap + 1, frames_per_lap});
-    cases.push_back({kLayouts[4], 2, kMostFramesPerLap + 1, frames_per_lap});
+  // On the stage every step of the cycle twice at the scale of one, and more than a turn of the
+  // image (58 steps go round it) at two: frames that run round its end from the third on, and
+  // frames that begin anywhere in it. In the preview the cycle and its return to the first. Where
+  // the rows are padded each stage frame is drawn whole at the start.
+  for (const PixelLayout& pixels : kLayouts) cases.push_back({pixels, 1, 2 * render::kWaveLength + 1, false});
+  cases.push_back({kLayouts[0], 2, 61, false});
+  cases.push_back({kLayouts[4], 2, 61, false});
+  cases.push_back({kLayouts[0], 3, render::kWaveLength + 1, false});
+  for (const int scale : {1, 2}) {
+    cases.push_back({kLayouts[0], scale, render::kWaveLength + 1, true});
+    cases.push_back({kLayouts[4], scale, render::kWaveLength + 1, true});
   }
   for (const PainterCase& painted : cases) {
     for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
       for (const Picture picture : {Picture::stage, Picture::preview}) {
         const int scale = painted.scale;
         const Layout layout = layout_of(picture, scale);
-        // Rows one after another, where the stage goes through its image in laps; padded rows, where
-        // it does not.
-        const bool laps = picture == Picture::stage && painted.pixels.bytes_per_pixel == 4;
+        const bool ring = picture == Picture::stage && !painted.padded;
         const int bytes = painted.pixels.bytes_per_pixel;
-        const std::size_t stride = static_cast<std::size_t>(image_width(layout) * bytes + (laps ? 0 : 12));
-        const int frames_per_lap = painted.frames_per_lap;
-        std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(image_height(layout, frames_per_lap)), 0x5A);
+        const std::size_t stride = static_cast<std::size_t>(image_width(layout) * bytes + (ring ? 0 : 12));
+        const int rows = image_height(layout);
+        std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(rows), 0x5A);
         FlagPainter painter(style, picture, painted.pixels);
-        painter.use_image({image.data(), stride}, scale, frames_per_lap);
+        painter.use_image({image.data(), stride, rows}, scale);
         RendererFrames frames(style, picture);
         const int frame_count = picture == Picture::stage ? painted.frames : std::min(painted.frames, 41);
         for (int frame = 1; frame <= frame_count; ++frame) {
@@ -295,11 +298,10 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
           const std::size_t offset = painter.frame_offset();
           const std::size_t step =
               static_cast<std::size_t>(kStageStep * scale) * (stride + static_cast<std::size_t>(bytes));
-          ASSERT_EQ(offset, laps ? static_cast<std::size_t>((frame - 1) % frames_per_lap) * step : 0)
-              << "frame " << frame << " in laps of " << frames_per_lap;
+          ASSERT_EQ(offset, ring ? static_cast<std::size_t>(frame - 1) * step % image.size() : 0) << "frame " << frame;
           ASSERT_TRUE(image_shows_frame(image, stride, painted.pixels, frames, layout.source_width,
                                         layout.source_height, scale, 0x5A, offset, image_width(layout)))
-              << "frame " << frame << " in laps of " << frames_per_lap << " of "
+              << "frame " << frame << (painted.padded ? " in padded rows" : "") << " of "
               << (style == FlagStyle::red_green ? "red-green" : "white-red-white")
               << (picture == Picture::stage ? " on the stage" : " in the preview") << " at scale " << scale << ", "
               << painted.pixels.bytes_per_pixel << " bytes a pixel, red shift " << painted.pixels.red_shift
@@ -310,12 +312,111 @@ TEST(HackPixels, the_painter_shows_the_renderers_frames_exactly_in_every_layout_
   }
 }
 
-TEST(HackPixels, a_lap_lasts_about_four_tenths_of_a_second_from_seven_frames_to_the_whole_cycle) {
+// Whether the image's end cuts a run of image pixels of one of the boxes that step to the frame at
+// `phase`, from the last frame at `last` to the next at `next` (bytes into the image).
+bool end_cuts_a_box(const StageSteps& steps, int phase, std::size_t last, std::size_t next, std::size_t stride,
+                    std::size_t image_bytes, int scale) {
+  const auto cut = [&](std::size_t origin, const Box& box) {
+    for (int line = box.top * scale; line < (box.top + box.height) * scale; ++line) {
+      const std::size_t at =
+          (origin + static_cast<std::size_t>(line) * stride + static_cast<std::size_t>(box.left * scale * 4)) %
+          image_bytes;
+      if (at + static_cast<std::size_t>(box.width * scale * 4) > image_bytes) return true;
+    }
+    return false;
+  };
+  for (const Box& box : steps.left_behind(phase)) {
+    if (cut(last, box)) return true;
+  }
+  for (const ColourBoxes& fill : steps.fills(phase)) {
+    for (const Box& box : fill.boxes) {
+      if (cut(next, box)) return true;
+    }
+  }
+  return false;
+}
+
+TEST(HackPixels, the_stage_stays_exact_where_the_images_end_cuts_a_run_of_a_steps_boxes) {
+  // That happens only where a box's row meets the end, far into the frames: the frames go on until
+  // a step writes across it, and that frame and the next few are held to the renderer's.
+  for (const FlagStyle style : {FlagStyle::red_green, FlagStyle::white_red_white}) {
+    for (const int scale : {1, 2}) {
+      const Layout layout = layout_of(Picture::stage, scale);
+      const std::size_t stride = static_cast<std::size_t>(image_width(layout) * 4);
+      const int rows = image_height(layout);
+      std::vector<std::uint8_t> image(stride * static_cast<std::size_t>(rows));
+      const StageSteps steps(style);
+      FlagPainter painter(style, Picture::stage, kLayouts[0]);
+      painter.use_image({image.data(), stride, rows}, scale);
+      RendererFrames frames(style, Picture::stage);
+      int cut_at = 0;
+      for (int frame = 1; frame <= 5000 && (cut_at == 0 || frame <= cut_at + 3); ++frame) {
+        const std::size_t last = painter.frame_offset();
+        painter.paint_next_frame();
+        frames.advance();
+        if (frame > 1 && cut_at == 0 &&
+            end_cuts_a_box(steps, frames.phase(), last, painter.frame_offset(), stride, image.size(), scale)) {
+          cut_at = frame;
+        }
+        if (cut_at != 0) {
+          ASSERT_TRUE(image_shows_frame(image, stride, kLayouts[0], frames, kFrameWidth, kFrameHeight, scale, 0,
+                                        painter.frame_offset()))
+              << "frame " << frame << " at scale " << scale << ", the end cut a box at frame " << cut_at;
+        }
+      }
+      ASSERT_NE(cut_at, 0) << "the image's end cut no box's run in 5000 frames at scale " << scale;
+    }
+  }
+}
+
+TEST(HackPixels, a_frame_that_runs_round_the_images_end_is_put_in_pieces_that_lie_in_the_image) {
+  // An image of 10 rows of 8 pixels, 4 bytes each.
+  const int bytes = 4;
+  const int width = 8;
+  const ImageMemory image{nullptr, width * bytes, 10};
   const struct {
-    int tick_ms;
-    int frames;
-  } cases[] = {{1, 40}, {10, 40}, {11, 36}, {20, 20}, {40, 10}, {55, 7}, {57, 7}, {100, 7}};
-  for (const auto& lap : cases) EXPECT_EQ(frames_per_lap(lap.tick_ms), lap.frames) << lap.tick_ms << " ms";
+    std::size_t frame_offset;
+    int top;
+    int height;
+    int pieces;
+  } cases[] = {
+      {0, 0, 10, 1},           // the whole image
+      {3 * 32 + 8, 1, 5, 1},   // ends before the image's end
+      {3 * 32 + 8, 0, 7, 3},   // the end cuts the last row
+      {5 * 32, 0, 7, 2},       // the end falls between two rows
+      {5 * 32 + 12, 0, 7, 4},  // whole rows, the row cut, whole rows
+      {5 * 32 + 12, 4, 3, 3},  // the end cuts the first row
+      {9 * 32 + 20, 2, 3, 1},  // begins past the end
+      {9 * 32 + 20, 0, 1, 2},  // one row, cut
+      {9 * 32 + 20, 0, 2, 3},  // no whole rows before the cut
+  };
+  for (const auto& frame : cases) {
+    const FramePieces pieces = frame_pieces(image, bytes, frame.frame_offset, width, frame.top, frame.height);
+    EXPECT_EQ(pieces.count, frame.pieces) << "frame at " << frame.frame_offset << ", rows from " << frame.top;
+    // Every pixel of the rows in exactly one piece, at its byte of the image.
+    std::vector<int> covered(static_cast<std::size_t>(width * frame.height), 0);
+    for (const ImagePiece& piece : pieces) {
+      ASSERT_TRUE(piece.width > 0 && piece.height > 0 && piece.x >= 0 && piece.x + piece.width <= width &&
+                  piece.y >= frame.top && piece.y + piece.height <= frame.top + frame.height);
+      ASSERT_LE(piece.offset + static_cast<std::size_t>(piece.height - 1) * image.stride +
+                    static_cast<std::size_t>(piece.width * bytes),
+                image.bytes())
+          << "a piece beyond the image's end, frame at " << frame.frame_offset;
+      for (int y = piece.y; y < piece.y + piece.height; ++y) {
+        for (int x = piece.x; x < piece.x + piece.width; ++x) {
+          ++covered[static_cast<std::size_t>((y - frame.top) * width + x)];
+          const std::size_t at = piece.offset + static_cast<std::size_t>(y - piece.y) * image.stride +
+                                 static_cast<std::size_t>((x - piece.x) * bytes);
+          const std::size_t expected =
+              (frame.frame_offset + static_cast<std::size_t>(y) * image.stride + static_cast<std::size_t>(x * bytes)) %
+              image.bytes();
+          ASSERT_EQ(at, expected) << "pixel (" << x << ", " << y << ") of the frame at " << frame.frame_offset;
+        }
+      }
+    }
+    EXPECT_EQ(std::count(covered.begin(), covered.end(), 1), width * frame.height)
+        << "frame at " << frame.frame_offset << ", rows from " << frame.top;
+  }
 }
 
 TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
@@ -325,9 +426,8 @@ TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
     FlagPainter painter(FlagStyle::red_green, picture, pixels);
     RendererFrames frames(FlagStyle::red_green, picture);
     const std::size_t first_stride = static_cast<std::size_t>(image_width(single)) * 4;
-    std::vector<std::uint8_t> first(first_stride * static_cast<std::size_t>(image_height(single, kMostFramesPerLap)),
-                                    0x11);
-    painter.use_image({first.data(), first_stride}, 1, kMostFramesPerLap);
+    std::vector<std::uint8_t> first(first_stride * static_cast<std::size_t>(image_height(single)), 0x11);
+    painter.use_image({first.data(), first_stride, image_height(single)}, 1);
     for (int frame = 1; frame <= 5; ++frame) {
       painter.paint_next_frame();
       frames.advance();
@@ -335,9 +435,8 @@ TEST(HackPixels, a_new_image_gets_the_next_frame_and_the_frames_go_on_in_it) {
     // Twice the size: the dots of the first image are not erased in the second.
     const Layout doubled = layout_of(picture, 2);
     const std::size_t stride = static_cast<std::size_t>(image_width(doubled)) * 4;
-    std::vector<std::uint8_t> second(stride * static_cast<std::size_t>(image_height(doubled, kFewestFramesPerLap)),
-                                     0x77);
-    painter.use_image({second.data(), stride}, 2, kFewestFramesPerLap);
+    std::vector<std::uint8_t> second(stride * static_cast<std::size_t>(image_height(doubled)), 0x77);
+    painter.use_image({second.data(), stride, image_height(doubled)}, 2);
     for (int frame = 6; frame <= 8; ++frame) {
       painter.paint_next_frame();
       frames.advance();

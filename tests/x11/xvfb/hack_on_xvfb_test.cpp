@@ -222,7 +222,8 @@ TEST(HackOnXvfb, a_window_that_covered_part_of_the_picture_leaves_it_drawn_exact
                     on(server));
   const Placement placement{252, 204, 1, 550, 340};
   ASSERT_TRUE(shows_frames_in_order(client, window, frames, placement, 2)) << hack.error_output();
-  // Over the frame's middle and its bottom-right corner, for well over a lap of frames each time.
+  // Over the frame's middle and its bottom-right corner, each time for about a turn of the frames
+  // round the image (58 steps).
   const struct { int left, top, width, height; } covers[] = {{400, 300, 200, 150}, {700, 450, 200, 200}};
   for (const auto& cover : covers) {
     const Window above = client.make_window(cover.width, cover.height, 0xffffff);
