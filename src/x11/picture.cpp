@@ -324,8 +324,7 @@ void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
   const std::size_t first = canvas.offset(box.left, box.top * canvas.scale, bytes_per_pixel);
   const std::size_t run_bytes = static_cast<std::size_t>(width * bytes_per_pixel);
   if (first + static_cast<std::size_t>(lines - 1) * stride + run_bytes <= image_bytes) {
-    // The box before the image's end, as nearly all are: the fewer instructions a line, the sooner
-    // the stores go.
+    // The box before the image's end, as nearly all are: its lines one stride after another.
     std::uint8_t* row = canvas.image.pixels + first;
     for (int line = 0; line < lines; ++line, row += stride) fill(row, width);
     return;
