@@ -449,9 +449,9 @@ class WindowImage {
             image_->height};
   }
 
-  // Whether the server has read the pixels of the last frame's puts, so that they may be written again. The
-  // word that it has comes long before the next frame, in the mark or with the events the loop
-  // reads as they come.
+  // Whether the server has read the pixels of the last frame's puts, so that they may be written
+  // again. The word that it has comes long before the next frame, in the mark or with the events
+  // the loop reads as they come.
   bool last_put_read() const {
     if (!segment_) return true;
     if (mark_ != 0) return std::atomic_ref<std::uint32_t>(*mark_pixel_).load(std::memory_order_acquire) != 0;

@@ -86,11 +86,15 @@ FramePieces frame_pieces(const ImageMemory& image, int bytes_per_pixel, std::siz
   const int cut_row = top + whole;
   const int before_end = static_cast<int>((to_end - static_cast<std::size_t>(whole) * image.stride) /
                                           static_cast<std::size_t>(bytes_per_pixel));
+  if (before_end == 0) {
+    // The end falls between two rows: the rest are whole rows at the image's start.
+    add(0, 0, cut_row, width, height - whole);
+    return pieces;
+  }
+  // The cut row's part before the end and its part at the image's start, then the whole rows after.
   add(start + static_cast<std::size_t>(whole) * image.stride, 0, cut_row, before_end, 1);
-  const int after_start = before_end == 0 ? 0 : width - before_end;
-  add(0, before_end, cut_row, after_start, 1);
-  add(static_cast<std::size_t>(after_start * bytes_per_pixel), 0, after_start == 0 ? cut_row : cut_row + 1, width,
-      after_start == 0 ? height - whole : height - whole - 1);
+  add(0, before_end, cut_row, width - before_end, 1);
+  add(static_cast<std::size_t>((width - before_end) * bytes_per_pixel), 0, cut_row + 1, width, height - whole - 1);
   return pieces;
 }
 
@@ -318,10 +322,11 @@ template <int bytes_per_pixel, bool most_significant_first>
 void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
   const RunFill<bytes_per_pixel, most_significant_first> fill(value);
   const int width = box.width * canvas.scale;
+  const int first_line = box.top * canvas.scale;
   const int lines = box.height * canvas.scale;
   const std::size_t stride = canvas.image.stride;
   const std::size_t image_bytes = canvas.image.bytes();
-  const std::size_t first = canvas.offset(box.left, box.top * canvas.scale, bytes_per_pixel);
+  const std::size_t first = canvas.offset(box.left, first_line, bytes_per_pixel);
   const std::size_t run_bytes = static_cast<std::size_t>(width * bytes_per_pixel);
   if (first + static_cast<std::size_t>(lines - 1) * stride + run_bytes <= image_bytes) {
     // The box before the image's end, as nearly all are: its lines one stride after another.
@@ -329,7 +334,7 @@ void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
     for (int line = 0; line < lines; ++line, row += stride) fill(row, width);
     return;
   }
-  for (int line = box.top * canvas.scale; line < (box.top + box.height) * canvas.scale; ++line) {
+  for (int line = first_line; line < first_line + lines; ++line) {
     const std::size_t at = canvas.offset(box.left, line, bytes_per_pixel);
     // The run's pixels before the image's end, and the rest at its start.
     const int before_end =
