@@ -258,6 +258,17 @@ inline void store_around_the_caches(std::uint8_t* destination, std::uint64_t val
 #endif
 }
 
+// A read of the cache line at `at` that nothing waits for. Written so that the compiler keeps it:
+// GCC drops a loop of nothing but __builtin_prefetch as one without effect.
+inline void read_ahead(const std::uint8_t* at) {
+#if defined(__x86_64__)
+  asm volatile("prefetcht2 %0" : : "m"(*at));
+#else
+  __builtin_prefetch(at, 0, 1);
+  asm volatile("" : : "r"(at));
+#endif
+}
+
 // The process sleeps between frames, and by the next one the processor has served others: each
 // page of the image that a frame writes costs a walk of the page tables. One read of each page
 // ahead of the stores asks for the walks all at once, so that they go on side by side instead of
@@ -266,9 +277,7 @@ inline void look_up_pages(const std::uint8_t* from, std::size_t bytes) {
   constexpr std::uintptr_t kPage = 4096;  // the smallest page
   const auto first = reinterpret_cast<std::uintptr_t>(from) & ~(kPage - 1);
   const auto end = reinterpret_cast<std::uintptr_t>(from) + bytes;
-  for (std::uintptr_t page = first; page < end; page += kPage) {
-    __builtin_prefetch(reinterpret_cast<const void*>(page), 0, 1);
-  }
+  for (std::uintptr_t page = first; page < end; page += kPage) read_ahead(reinterpret_cast<const std::uint8_t*>(page));
 }
 
 // The same for `bytes` of the image from `offset` on, going on at its start past its end.
