@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -326,31 +327,37 @@ class RunFill {
   std::uint64_t pair_ = 0;
 };
 
-// A box of frame pixels, its image pixels all of one value.
+// `lines` lines of `pixels` image pixels all of one value, the first `first` bytes into the image
+// and each a stride after the one before, going on at the image's start past its end.
 template <int bytes_per_pixel, bool most_significant_first>
-void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
+void fill_lines(const ImageMemory& image, std::size_t first, int pixels, int lines, std::uint32_t value) {
   const RunFill<bytes_per_pixel, most_significant_first> fill(value);
-  const int width = box.width * canvas.scale;
-  const int first_line = box.top * canvas.scale;
-  const int lines = box.height * canvas.scale;
-  const std::size_t stride = canvas.image.stride;
-  const std::size_t image_bytes = canvas.image.bytes();
-  const std::size_t first = canvas.offset(box.left, first_line, bytes_per_pixel);
-  const std::size_t run_bytes = static_cast<std::size_t>(width * bytes_per_pixel);
+  const std::size_t stride = image.stride;
+  const std::size_t image_bytes = image.bytes();
+  const std::size_t run_bytes = static_cast<std::size_t>(pixels * bytes_per_pixel);
   if (first + static_cast<std::size_t>(lines - 1) * stride + run_bytes <= image_bytes) {
-    // The box before the image's end, as nearly all are: its lines one stride after another.
-    std::uint8_t* row = canvas.image.pixels + first;
-    for (int line = 0; line < lines; ++line, row += stride) fill(row, width);
+    // Before the image's end, as nearly all are.
+    std::uint8_t* line = image.pixels + first;
+    for (int count = 0; count < lines; ++count, line += stride) fill(line, pixels);
     return;
   }
-  for (int line = first_line; line < first_line + lines; ++line) {
-    const std::size_t at = canvas.offset(box.left, line, bytes_per_pixel);
+  std::size_t at = first;
+  for (int count = 0; count < lines; ++count, at += stride) {
+    if (at >= image_bytes) at -= image_bytes;
     // The run's pixels before the image's end, and the rest at its start.
     const int before_end =
         static_cast<int>(std::min(run_bytes, image_bytes - at) / static_cast<std::size_t>(bytes_per_pixel));
-    fill(canvas.image.pixels + at, before_end);
-    if (before_end < width) fill(canvas.image.pixels, width - before_end);
+    fill(image.pixels + at, before_end);
+    if (before_end < pixels) fill(image.pixels, pixels - before_end);
   }
+}
+
+// A box of frame pixels, its image pixels all of one value.
+template <int bytes_per_pixel, bool most_significant_first>
+void fill_box(const Canvas& canvas, const Box& box, std::uint32_t value) {
+  fill_lines<bytes_per_pixel, most_significant_first>(canvas.image,
+                                                      canvas.offset(box.left, box.top * canvas.scale, bytes_per_pixel),
+                                                      box.width * canvas.scale, box.height * canvas.scale, value);
 }
 
 // Calls `paint` with the pixel format of the layout as template arguments: bytes a pixel and
@@ -509,13 +516,44 @@ void FlagPainter::use_image(ImageMemory image, int scale) {
   const int width = picture_ == Picture::stage ? kFrameWidth : kPreviewWidth;
   const int height = picture_ == Picture::stage ? kFrameHeight : kPreviewHeight;
   const Layout layout{picture_, scale, width, height, {}};
-  // A step lies six pixels on only where the image's rows follow each other with no padding.
+  // A step lies six pixels on only where the image's rows follow each other with no padding. Its
+  // runs hold their offsets in 32 bits; in an image that small a box's pixels and lines fit in 16.
   steps_ring_ = picture_ == Picture::stage &&
-                image.stride == static_cast<std::size_t>(image_width(layout) * pixels_.bytes_per_pixel);
+                image.stride == static_cast<std::size_t>(image_width(layout) * pixels_.bytes_per_pixel) &&
+                image.bytes() <= UINT32_MAX;
+  if (steps_ring_) find_step_runs();
   with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
     fill_box<bytes(), most_significant_first()>(Canvas{image_, 0, 1}, {0, 0, width * scale, image_.rows},
                                                 pixels_.black());
   });
+}
+
+std::size_t FlagPainter::step_bytes() const {
+  return static_cast<std::size_t>(kStageStep * scale_) *
+         (image_.stride + static_cast<std::size_t>(pixels_.bytes_per_pixel));
+}
+
+void FlagPainter::find_step_runs() {
+  const std::size_t stride = image_.stride;
+  const std::size_t pixel_bytes = static_cast<std::size_t>(scale_ * pixels_.bytes_per_pixel);
+  const std::size_t step_bytes = this->step_bytes();
+  const auto run_of = [&](std::size_t origin, const Box& box, std::uint32_t value) {
+    return StepRun{static_cast<std::uint32_t>(origin + static_cast<std::size_t>(box.top * scale_) * stride +
+                                              static_cast<std::size_t>(box.left) * pixel_bytes),
+                   value, static_cast<std::uint16_t>(box.width * scale_),
+                   static_cast<std::uint16_t>(box.height * scale_)};
+  };
+  for (int phase = 0; phase < render::kWaveLength; ++phase) {
+    std::vector<StepRun>& runs = step_runs_[static_cast<std::size_t>(phase)];
+    runs.clear();
+    for (const Box& box : steps_->left_behind(phase)) runs.push_back(run_of(0, box, pixels_.black()));
+    for (const ColourBoxes& fill : steps_->fills(phase)) {
+      const std::uint32_t value = pixels_.pixel(static_cast<std::uint8_t>(fill.rgb >> 16),
+                                                static_cast<std::uint8_t>(fill.rgb >> 8),
+                                                static_cast<std::uint8_t>(fill.rgb));
+      for (const Box& box : fill.boxes) runs.push_back(run_of(step_bytes, box, value));
+    }
+  }
 }
 
 void FlagPainter::paint_next_frame() {
@@ -538,28 +576,22 @@ void FlagPainter::paint_frame() {
     // No two dots of a stage frame meet, so each is its rule on black.
     const auto on_black = [&](const PixelChange& change) { return (black & change.keep) | change.set; };
     if (picture_ == Picture::stage) {
-      const auto pixel_of = [&](std::uint32_t rgb) {
-        return pixels_.pixel(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
-                             static_cast<std::uint8_t>(rgb));
-      };
       const std::size_t frame_bytes = static_cast<std::size_t>(kFrameHeight * scale_) * image_.stride;
       // The image is black but for the last frame at its offset.
       if (drawn_ && steps_ring_) {
         // The fast path: a step on.
         wave_.advance_phases();
-        const Canvas last{image_, frame_offset_, scale_};
-        const std::size_t step_bytes = static_cast<std::size_t>(kStageStep * scale_) * image_.stride +
-                                       static_cast<std::size_t>(kStageStep * scale_ * kBytes);
-        look_up_pages(image_, frame_offset_, step_bytes + frame_bytes);
+        const std::size_t image_bytes = image_.bytes();
+        const std::size_t last = frame_offset_;
+        const std::size_t step_bytes = this->step_bytes();
+        look_up_pages(image_, last, step_bytes + frame_bytes);
         frame_offset_ += step_bytes;
-        if (frame_offset_ >= image_.bytes()) frame_offset_ -= image_.bytes();
-        const Canvas next{image_, frame_offset_, scale_};
-        for (const Box& box : steps_->left_behind(wave_.column_phase)) {
-          fill_box<kBytes, kMostSignificantFirst>(last, box, black);
-        }
-        for (const ColourBoxes& fill : steps_->fills(wave_.column_phase)) {
-          const std::uint32_t value = pixel_of(fill.rgb);
-          for (const Box& box : fill.boxes) fill_box<kBytes, kMostSignificantFirst>(next, box, value);
+        if (frame_offset_ >= image_bytes) frame_offset_ -= image_bytes;
+        // A run begins less than the image's bytes after the last frame's first byte.
+        for (const StepRun& run : step_runs_[static_cast<std::size_t>(wave_.column_phase)]) {
+          const std::size_t first = last + run.offset;
+          fill_lines<kBytes, kMostSignificantFirst>(image_, first < image_bytes ? first : first - image_bytes,
+                                                    run.pixels, run.lines, run.value);
         }
         return;
       }

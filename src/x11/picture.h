@@ -210,6 +210,18 @@ class FlagPainter {
     render::ChannelRule rule;
   };
 
+  // A box of a step (StageSteps) as this image holds it: `lines` lines of `pixels` pixels of
+  // `value`, the first `offset` bytes after the last frame's first byte.
+  struct StepRun {
+    std::uint32_t offset;
+    std::uint32_t value;
+    std::uint16_t pixels;
+    std::uint16_t lines;
+  };
+  // How far on in the image each stage frame begins: six rows and six pixels at the scale.
+  std::size_t step_bytes() const;
+  void find_step_runs();
+
   FlagStyle style_;
   Picture picture_;
   PixelLayout pixels_;
@@ -219,6 +231,7 @@ class FlagPainter {
   std::vector<DotPlace> last_dots_;  // the preview's dots in the image, in drawing order
   std::vector<DotPlace> next_dots_;
   std::unique_ptr<StageSteps> steps_;  // the stage's
+  std::array<std::vector<StepRun>, render::kWaveLength> step_runs_;  // in this image, for each phase
   std::size_t frame_offset_ = 0;
   bool steps_ring_ = false;  // the stage's frames step round the image
   bool drawn_ = false;       // a frame is in the image
