@@ -548,9 +548,9 @@ void FlagPainter::find_step_runs() {
     runs.clear();
     for (const Box& box : steps_->left_behind(phase)) runs.push_back(run_of(0, box, pixels_.black()));
     for (const ColourBoxes& fill : steps_->fills(phase)) {
-      const std::uint32_t value = pixels_.pixel(static_cast<std::uint8_t>(fill.rgb >> 16),
-                                                static_cast<std::uint8_t>(fill.rgb >> 8),
-                                                static_cast<std::uint8_t>(fill.rgb));
+      const std::uint32_t value =
+          pixels_.pixel(static_cast<std::uint8_t>(fill.rgb >> 16), static_cast<std::uint8_t>(fill.rgb >> 8),
+                        static_cast<std::uint8_t>(fill.rgb));
       for (const Box& box : fill.boxes) runs.push_back(run_of(step_bytes, box, value));
     }
   }

@@ -230,7 +230,7 @@ class FlagPainter {
   int scale_ = 1;
   std::vector<DotPlace> last_dots_;  // the preview's dots in the image, in drawing order
   std::vector<DotPlace> next_dots_;
-  std::unique_ptr<StageSteps> steps_;  // the stage's
+  std::unique_ptr<StageSteps> steps_;                                // the stage's
   std::array<std::vector<StepRun>, render::kWaveLength> step_runs_;  // in this image, for each phase
   std::size_t frame_offset_ = 0;
   bool steps_ring_ = false;  // the stage's frames step round the image
