@@ -534,24 +534,22 @@ std::size_t FlagPainter::step_bytes() const {
 }
 
 void FlagPainter::find_step_runs() {
-  const std::size_t stride = image_.stride;
-  const std::size_t pixel_bytes = static_cast<std::size_t>(scale_ * pixels_.bytes_per_pixel);
-  const std::size_t step_bytes = this->step_bytes();
-  const auto run_of = [&](std::size_t origin, const Box& box, std::uint32_t value) {
-    return StepRun{static_cast<std::uint32_t>(origin + static_cast<std::size_t>(box.top * scale_) * stride +
-                                              static_cast<std::size_t>(box.left) * pixel_bytes),
-                   value, static_cast<std::uint16_t>(box.width * scale_),
-                   static_cast<std::uint16_t>(box.height * scale_)};
+  // The last frame at the image's start and the next a step on: no run reaches the image's end.
+  const Canvas last{image_, 0, scale_};
+  const Canvas next{image_, step_bytes(), scale_};
+  const auto run_of = [&](const Canvas& frame, const Box& box, std::uint32_t value) {
+    return StepRun{static_cast<std::uint32_t>(frame.offset(box.left, box.top * scale_, pixels_.bytes_per_pixel)), value,
+                   static_cast<std::uint16_t>(box.width * scale_), static_cast<std::uint16_t>(box.height * scale_)};
   };
   for (int phase = 0; phase < render::kWaveLength; ++phase) {
     std::vector<StepRun>& runs = step_runs_[static_cast<std::size_t>(phase)];
     runs.clear();
-    for (const Box& box : steps_->left_behind(phase)) runs.push_back(run_of(0, box, pixels_.black()));
+    for (const Box& box : steps_->left_behind(phase)) runs.push_back(run_of(last, box, pixels_.black()));
     for (const ColourBoxes& fill : steps_->fills(phase)) {
       const std::uint32_t value =
           pixels_.pixel(static_cast<std::uint8_t>(fill.rgb >> 16), static_cast<std::uint8_t>(fill.rgb >> 8),
                         static_cast<std::uint8_t>(fill.rgb));
-      for (const Box& box : fill.boxes) runs.push_back(run_of(step_bytes, box, value));
+      for (const Box& box : fill.boxes) runs.push_back(run_of(next, box, value));
     }
   }
 }
@@ -566,6 +564,24 @@ void FlagPainter::paint_frame() {
   with_pixel_format(pixels_, [&](auto bytes, auto most_significant_first) {
     constexpr int kBytes = decltype(bytes)::value;
     constexpr bool kMostSignificantFirst = decltype(most_significant_first)::value;
+    const std::size_t frame_bytes = static_cast<std::size_t>(kFrameHeight * scale_) * image_.stride;
+    if (picture_ == Picture::stage && drawn_ && steps_ring_) {
+      // The fast path, the image black but for the last frame at its offset: a step on.
+      wave_.advance_phases();
+      const std::size_t image_bytes = image_.bytes();
+      const std::size_t last = frame_offset_;
+      const std::size_t step = step_bytes();
+      look_up_pages(image_, last, step + frame_bytes);
+      frame_offset_ += step;
+      if (frame_offset_ >= image_bytes) frame_offset_ -= image_bytes;
+      // A run begins less than the image's bytes after the last frame's first byte.
+      for (const StepRun& run : step_runs_[static_cast<std::size_t>(wave_.column_phase)]) {
+        const std::size_t first = last + run.offset;
+        fill_lines<kBytes, kMostSignificantFirst>(image_, first < image_bytes ? first : first - image_bytes, run.pixels,
+                                                  run.lines, run.value);
+      }
+      return;
+    }
     const std::uint32_t black = pixels_.black();
     const Canvas canvas{image_, 0, scale_};
     // What each rule does to a pixel, found once a frame rather than at each dot.
@@ -576,25 +592,6 @@ void FlagPainter::paint_frame() {
     // No two dots of a stage frame meet, so each is its rule on black.
     const auto on_black = [&](const PixelChange& change) { return (black & change.keep) | change.set; };
     if (picture_ == Picture::stage) {
-      const std::size_t frame_bytes = static_cast<std::size_t>(kFrameHeight * scale_) * image_.stride;
-      // The image is black but for the last frame at its offset.
-      if (drawn_ && steps_ring_) {
-        // The fast path: a step on.
-        wave_.advance_phases();
-        const std::size_t image_bytes = image_.bytes();
-        const std::size_t last = frame_offset_;
-        const std::size_t step_bytes = this->step_bytes();
-        look_up_pages(image_, last, step_bytes + frame_bytes);
-        frame_offset_ += step_bytes;
-        if (frame_offset_ >= image_bytes) frame_offset_ -= image_bytes;
-        // A run begins less than the image's bytes after the last frame's first byte.
-        for (const StepRun& run : step_runs_[static_cast<std::size_t>(wave_.column_phase)]) {
-          const std::size_t first = last + run.offset;
-          fill_lines<kBytes, kMostSignificantFirst>(image_, first < image_bytes ? first : first - image_bytes,
-                                                    run.pixels, run.lines, run.value);
-        }
-        return;
-      }
       // The whole frame at the image's start, the last frame's dots there made black first. The
       // stage draws every cell, each dot where its row's part and its column's part put it.
       const auto draw_dots = [&](const Canvas& frame, bool erase) {
