@@ -63,11 +63,12 @@ TEST_P(GivenWindow, shows_the_exporter_frames_in_order_black_around_them_and_end
   const GivenWindowCase& given = GetParam();
   const ExpectedFrames frames(given.style, given.preview);
   Server server(given.screen, given.server_arguments);
-  TestClient client(server.display_name());
+  TestClient client(server);
   const std::uint32_t alpha = given.depth == 32 ? 0xff000000 : 0;
   const Window window = client.make_window(given.width, given.height, alpha | 0x123456, given.depth);
   ChildProcess hack(hack_with({"-window-id", client.id_text(window), "--style", given.style}), on(server));
-  EXPECT_TRUE(shows_frames_in_order(client, window, frames, given.placement, 6, alpha)) << hack.error_output();
+  EXPECT_TRUE(shows_frames_in_order(client, window, frames, given.placement, 6, kDefaultTick, alpha))
+      << hack.error_output();
   EXPECT_EQ(attached_segments(hack.pid()).size(), given.shared_memory ? 1u : 0u);
   expect_clean_end(hack, SIGTERM);
 }
@@ -170,9 +171,10 @@ class EndingSignal : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(EndingSignal, ends_the_hack_on_the_root_window_with_status_0_and_no_shared_memory_left) {
   const ExpectedFrames frames("white-red-white", false);
   Server server("1024x768x24", GetParam().server_arguments);
-  TestClient client(server.display_name());
+  TestClient client(server);
   ChildProcess hack(hack_with({"--root"}), on(server));
-  EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, {252, 204, 1, 550, 340}, 2)) << hack.error_output();
+  EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, {252, 204, 1, 550, 340}, 2, kDefaultTick))
+      << hack.error_output();
   expect_clean_end(hack, GetParam().signal_number);
 }
 
@@ -187,24 +189,25 @@ INSTANTIATE_TEST_SUITE_P(HackOnXvfb, EndingSignal,
 TEST(HackOnXvfb, the_window_xscreensaver_hands_over_is_drawn_instead_of_the_root) {
   const ExpectedFrames frames("red-green", true);
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   const Window window = client.make_window(320, 240, 0x123456);
   Environment environment = on(server);
   environment["XSCREENSAVER_WINDOW"] = client.id_text(window);
   ChildProcess hack(hack_with({"-root", "-style", "red-green"}), environment);
-  EXPECT_TRUE(shows_frames_in_order(client, window, frames, {8, 8, 2, 152, 112}, 3)) << hack.error_output();
+  EXPECT_TRUE(shows_frames_in_order(client, window, frames, {8, 8, 2, 152, 112}, 3, kDefaultTick))
+      << hack.error_output();
   expect_clean_end(hack, SIGTERM);
 }
 
 TEST(HackOnXvfb, an_exposed_window_is_drawn_again_black_around_the_frame) {
   const ExpectedFrames frames("white-red-white", false);
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   const Window window = client.make_window(1024, 768, 0x123456);
   // The longest tick: the black around the frame comes back only through the redraw.
   ChildProcess hack(hack_with({"-window-id", client.id_text(window), "-speed", "100"}), on(server));
   const Placement placement{252, 204, 1, 550, 340};
-  ASSERT_TRUE(shows_frames_in_order(client, window, frames, placement, 1)) << hack.error_output();
+  ASSERT_TRUE(shows_frames_in_order(client, window, frames, placement, 1, 100ms)) << hack.error_output();
   for (int exposure = 0; exposure < 3; ++exposure) {
     client.clear_with_exposures(window);
     EXPECT_TRUE(eventually([&] { return frame_shown(client.read(window), frames, placement).has_value(); }))
@@ -216,12 +219,12 @@ TEST(HackOnXvfb, an_exposed_window_is_drawn_again_black_around_the_frame) {
 TEST(HackOnXvfb, a_window_that_covered_part_of_the_picture_leaves_it_drawn_exactly_again) {
   const ExpectedFrames frames("red-green", false);
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   const Window window = client.make_window(1024, 768, 0x123456);
   ChildProcess hack(hack_with({"-window-id", client.id_text(window), "-style", "red-green", "-speed", "10"}),
                     on(server));
   const Placement placement{252, 204, 1, 550, 340};
-  ASSERT_TRUE(shows_frames_in_order(client, window, frames, placement, 2)) << hack.error_output();
+  ASSERT_TRUE(shows_frames_in_order(client, window, frames, placement, 2, 10ms)) << hack.error_output();
   // Over the frame's middle and its bottom-right corner, each time for about a turn of the frames
   // round the image (58 steps).
   const struct { int left, top, width, height; } covers[] = {{400, 300, 200, 150}, {700, 450, 200, 200}};
@@ -232,7 +235,7 @@ TEST(HackOnXvfb, a_window_that_covered_part_of_the_picture_leaves_it_drawn_exact
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     XDestroyWindow(client.display(), above);
     XSync(client.display(), False);
-    EXPECT_TRUE(shows_frames_in_order(client, window, frames, placement, 3))
+    EXPECT_TRUE(shows_frames_in_order(client, window, frames, placement, 3, 10ms))
         << "uncovered at " << cover.left << ", " << cover.top << ": " << hack.error_output();
   }
   expect_clean_end(hack, SIGTERM);
@@ -241,10 +244,10 @@ TEST(HackOnXvfb, a_window_that_covered_part_of_the_picture_leaves_it_drawn_exact
 TEST(HackOnXvfb, a_put_the_server_has_not_read_keeps_the_image_as_it_is_and_the_frames_go_on_after) {
   const ExpectedFrames frames("red-green", false);
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   ChildProcess hack(hack_with({"-root", "-style", "red-green", "-speed", "10"}), on(server));
   const Placement placement{252, 204, 1, 550, 340};
-  ASSERT_TRUE(shows_frames_in_order(client, client.root(), frames, placement, 2)) << hack.error_output();
+  ASSERT_TRUE(shows_frames_in_order(client, client.root(), frames, placement, 2, 10ms)) << hack.error_output();
   const std::vector<int> segments = attached_segments(hack.pid());
   ASSERT_EQ(segments.size(), 1u);
   shmid_ds facts{};
@@ -263,7 +266,7 @@ TEST(HackOnXvfb, a_put_the_server_has_not_read_keeps_the_image_as_it_is_and_the_
   XUngrabServer(client.display());
   XSync(client.display(), False);
   shmdt(address);
-  EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, placement, 3)) << hack.error_output();
+  EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, placement, 3, 10ms)) << hack.error_output();
   expect_clean_end(hack, SIGTERM);
 }
 
@@ -271,10 +274,11 @@ TEST(HackOnXvfb, a_resized_window_gets_the_layout_of_its_new_size) {
   const ExpectedFrames stage("red-green", false);
   const ExpectedFrames preview("red-green", true);
   Server server("2048x1536x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   const Window window = client.make_window(1024, 768, 0x123456);
   ChildProcess hack(hack_with({"-window-id", client.id_text(window), "-style", "red-green"}), on(server));
-  ASSERT_TRUE(shows_frames_in_order(client, window, stage, {252, 204, 1, 550, 340}, 2)) << hack.error_output();
+  ASSERT_TRUE(shows_frames_in_order(client, window, stage, {252, 204, 1, 550, 340}, 2, kDefaultTick))
+      << hack.error_output();
   const struct {
     int width;
     int height;
@@ -291,17 +295,18 @@ TEST(HackOnXvfb, a_resized_window_gets_the_layout_of_its_new_size) {
     EXPECT_TRUE(eventually([&] { return frame_shown(client.read(window), size.frames, size.placement).has_value(); }))
         << size.width << " x " << size.height;
   }
-  EXPECT_TRUE(shows_frames_in_order(client, window, preview, {19, 20, 5, 152, 112}, 3));
+  EXPECT_TRUE(shows_frames_in_order(client, window, preview, {19, 20, 5, 152, 112}, 3, kDefaultTick));
   expect_clean_end(hack, SIGTERM);
 }
 
 TEST(HackOnXvfb, the_end_of_the_given_window_ends_the_hack_with_status_0) {
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   const Window window = client.make_window(320, 240, 0x123456);
   ChildProcess hack(hack_with({"-window-id", client.id_text(window)}), on(server));
   const ExpectedFrames frames("white-red-white", true);
-  ASSERT_TRUE(shows_frames_in_order(client, window, frames, {8, 8, 2, 152, 112}, 1)) << hack.error_output();
+  ASSERT_TRUE(shows_frames_in_order(client, window, frames, {8, 8, 2, 152, 112}, 1, kDefaultTick))
+      << hack.error_output();
   const std::vector<int> segments = attached_segments(hack.pid());
   XDestroyWindow(client.display(), window);
   XSync(client.display(), False);
@@ -332,12 +337,13 @@ class OwnWindow : public ::testing::TestWithParam<Ending> {};
 TEST_P(OwnWindow, shows_the_stage_in_an_800x600_window_that_closes_with_status_0) {
   const ExpectedFrames frames("white-red-white", false);
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   ChildProcess hack(hack_with({}), on(server));
   std::optional<Window> window;
   ASSERT_TRUE(eventually([&] { return (window = client.find_mapped_window("zavirok")).has_value(); }))
       << hack.error_output();
-  EXPECT_TRUE(shows_frames_in_order(client, *window, frames, {140, 120, 1, 550, 340}, 3)) << hack.error_output();
+  EXPECT_TRUE(shows_frames_in_order(client, *window, frames, {140, 120, 1, 550, 340}, 3, kDefaultTick))
+      << hack.error_output();
   const std::vector<int> segments = attached_segments(hack.pid());
   switch (GetParam()) {
     case Ending::q_key:
@@ -363,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(HackOnXvfb, OwnWindow,
 
 TEST(HackOnXvfb, a_16_bit_visual_is_refused_with_status_1_and_a_message_saying_so) {
   Server server("1024x768x16");
-  TestClient client(server.display_name());
+  TestClient client(server);
   const WindowPixels before = client.read(client.root());
   for (const char* target : {"-root", "-window"}) {
     ChildProcess hack(hack_with({target}), on(server));
@@ -382,7 +388,7 @@ TEST(HackOnXvfb, a_16_bit_visual_is_refused_with_status_1_and_a_message_saying_s
 
 TEST(HackOnXvfb, a_bad_command_line_prints_the_usage_ends_with_status_2_and_draws_nothing) {
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
   const WindowPixels before = client.read(client.root());
   const std::vector<std::vector<std::string>> command_lines = {
       {"-root", "-speed", "0"}, {"--root", "--style", "blue"}, {"-window-id"}, {"-root", "-fps"}, {"--root", "now"}};

@@ -2,15 +2,26 @@
 
 #include <X11/Xutil.h>
 
+#include <bit>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
 namespace xvfb {
 
-TestClient::TestClient(const std::string& display_name) : display_(XOpenDisplay(display_name.c_str())) {
-  if (display_ == nullptr) throw std::runtime_error("cannot open " + display_name);
+namespace {
+
+Display* open_display(const Server& server) {
+  const ServerWait wait(server.pid(), "XOpenDisplay(" + server.display_name() + ")");
+  Display* display = XOpenDisplay(server.display_name().c_str());
+  if (display == nullptr) throw std::runtime_error("cannot open " + server.display_name());
+  return display;
 }
+
+}  // namespace
+
+TestClient::TestClient(const Server& server) : server_(server.pid()), display_(open_display(server)) {}
 
 TestClient::~TestClient() { XCloseDisplay(display_); }
 
@@ -37,6 +48,7 @@ Window TestClient::make_window(int width, int height, unsigned long background, 
                     window_depth, InputOutput, visual, mask, &attributes);
   XSelectInput(display_, window, StructureNotifyMask);
   XMapWindow(display_, window);
+  const ServerWait wait(server_, "the MapNotify of a new window");
   for (XEvent event;;) {
     XWindowEvent(display_, window, StructureNotifyMask, &event);
     if (event.type == MapNotify) break;
@@ -48,20 +60,29 @@ Window TestClient::make_window(int width, int height, unsigned long background, 
 
 WindowPixels TestClient::read(Window window) {
   XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window, &attributes);
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  XImage* image = nullptr;
+  {
+    const ServerWait wait(server_, "XGetImage of window " + id_text(window));
+    XGetWindowAttributes(display_, window, &attributes);
+    image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                      static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  }
   if (image == nullptr) throw std::runtime_error("XGetImage failed");
   WindowPixels result;
   result.width = attributes.width;
   result.height = attributes.height;
   result.pixels.resize(static_cast<std::size_t>(result.width) * static_cast<std::size_t>(result.height));
+  // Rows of 32-bit pixels in this machine's byte order are the pixels as they are.
+  constexpr int kOwnByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  const bool as_they_are = image->bits_per_pixel == 32 && image->byte_order == kOwnByteOrder;
   for (int y = 0; y < result.height; ++y) {
-    for (int x = 0; x < result.width; ++x) {
-      result
-          .pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width) + static_cast<std::size_t>(x)] =
-          static_cast<std::uint32_t>(XGetPixel(image, x, y));
+    std::uint32_t* row = result.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width);
+    if (as_they_are) {
+      std::memcpy(row, image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line,
+                  static_cast<std::size_t>(result.width) * sizeof *row);
+      continue;
     }
+    for (int x = 0; x < result.width; ++x) row[x] = static_cast<std::uint32_t>(XGetPixel(image, x, y));
   }
   XDestroyImage(image);
   return result;
@@ -69,6 +90,7 @@ WindowPixels TestClient::read(Window window) {
 
 void TestClient::resize(Window window, int width, int height) {
   XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  const ServerWait wait(server_, "XSync after XResizeWindow");
   XSync(display_, False);
 }
 
@@ -128,17 +150,23 @@ std::string TestClient::id_text(Window window) const {
 }
 
 ::testing::AssertionResult shows_frames_in_order(TestClient& client, Window window, const ExpectedFrames& frames,
-                                                 const Placement& placement, int count, std::uint32_t extra_bits) {
+                                                 const Placement& placement, int count, std::chrono::milliseconds tick,
+                                                 std::uint32_t extra_bits) {
+  using Clock = std::chrono::steady_clock;
   std::optional<int> last;
+  Clock::time_point last_read_began;
   int seen = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = Clock::now() + std::chrono::seconds(30);
   std::string reads;
   while (seen < count) {
-    if (std::chrono::steady_clock::now() > deadline) {
+    if (Clock::now() > deadline) {
       return ::testing::AssertionFailure()
              << "only " << seen << " of " << count << " frames shown in 30 s; frames read: " << reads;
     }
-    const std::optional<int> frame = frame_shown(client.read(window), frames, placement, extra_bits);
+    const Clock::time_point read_began = Clock::now();
+    const WindowPixels pixels = client.read(window);
+    const Clock::time_point read_ended = Clock::now();
+    const std::optional<int> frame = frame_shown(pixels, frames, placement, extra_bits);
     if (!frame) {
       if (last) return ::testing::AssertionFailure() << "after frames " << reads << " the window shows no frame";
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -147,15 +175,17 @@ std::string TestClient::id_text(Window window) const {
     if (!last || *frame != *last) {
       if (last) {
         const int step = (*frame - *last + 40) % 40;
-        if (step > 20) {
-          return ::testing::AssertionFailure()
-                 << "frame " << *frame << " after frame " << *last << ": the flag went backwards";
+        const auto between = std::chrono::duration_cast<std::chrono::milliseconds>(read_ended - last_read_began);
+        if (step > between / tick + 4) {
+          return ::testing::AssertionFailure() << "frame " << *frame << " after frame " << *last << " within "
+                                               << between.count() << " ms: the flag went back or skipped frames";
         }
       }
       reads += std::to_string(*frame) + " ";
       last = frame;
       ++seen;
     }
+    last_read_began = read_began;
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
   return ::testing::AssertionSuccess();

@@ -12,13 +12,18 @@
 #include <optional>
 #include <string>
 
+#include "render/stage.h"
 #include "xvfb_support.h"
 
 namespace xvfb {
 
+// The time between the hack's frames when no -speed is given.
+inline constexpr std::chrono::milliseconds kDefaultTick{render::kDefaultTickInterval};
+
 class TestClient {
  public:
-  explicit TestClient(const std::string& display_name);
+  // A connection to `server`; every wait for its answers here has a limit (ServerWait).
+  explicit TestClient(const Server& server);
   ~TestClient();
   TestClient(const TestClient&) = delete;
   TestClient& operator=(const TestClient&) = delete;
@@ -40,13 +45,19 @@ class TestClient {
   std::string id_text(Window window) const;
 
  private:
+  pid_t server_;
   Display* display_;
 };
 
 // Reads the window until it shows `count` different frames one after another, each exact and
 // each after the one before (in the 40 frames' cycle), and nothing else once the first has shown.
+// The hack paints a frame at most once a `tick` (a late one never catches up) and the window is at
+// most two frames behind it, so from one read to the next the flag moves on by at most the ticks
+// between the first's start and the second's end, and four: a frame further on than that means
+// the flag went back or skipped frames.
 ::testing::AssertionResult shows_frames_in_order(TestClient& client, Window window, const ExpectedFrames& frames,
-                                                 const Placement& placement, int count, std::uint32_t extra_bits = 0);
+                                                 const Placement& placement, int count, std::chrono::milliseconds tick,
+                                                 std::uint32_t extra_bits = 0);
 
 // Polls `condition` until it holds or `limit` has passed.
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));

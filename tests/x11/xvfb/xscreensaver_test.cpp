@@ -85,7 +85,7 @@ TEST(HackUnderXScreenSaver, activate_shows_the_flag_on_the_screen_and_deactivate
       << "xscreensaver is not installed; scripts/setup installs it";
   const ExpectedFrames frames("white-red-white", false);
   Server server("1024x768x24");
-  TestClient client(server.display_name());
+  TestClient client(server);
 
   // In /tmp, which every user may enter, whatever TMPDIR says.
   TemporaryFolder home("/tmp");
@@ -127,7 +127,7 @@ TEST(HackUnderXScreenSaver, activate_shows_the_flag_on_the_screen_and_deactivate
   }
   EXPECT_TRUE(has_window) << "started without XSCREENSAVER_WINDOW";
 
-  EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, {252, 204, 1, 550, 340}, 4))
+  EXPECT_TRUE(shows_frames_in_order(client, client.root(), frames, {252, 204, 1, 550, 340}, 4, kDefaultTick))
       << daemon.error_output();
   const std::vector<int> segments = attached_segments(pid);
   EXPECT_GE(segments.size(), 1u);

@@ -1,18 +1,23 @@
 #include "xvfb_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -139,21 +144,51 @@ Server::Server(const std::string& screen, const std::vector<std::string>& extra)
     throw std::runtime_error("cannot start Xvfb (scripts/setup installs it): " + std::string(std::strerror(result)));
   }
   std::string number;
-  char c = 0;
-  while (read(descriptors[0], &c, 1) == 1 && c != '\n') number += c;
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  bool ended = false;
+  while (!ended) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{descriptors[0], POLLIN, 0};
+    char c = 0;
+    ended = left <= 0ms || poll(&ready, 1, static_cast<int>(left.count())) != 1 || read(descriptors[0], &c, 1) != 1 ||
+            c == '\n';
+    if (!ended) number += c;
+  }
   close(descriptors[0]);
   if (number.empty()) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
-    throw std::runtime_error("Xvfb -screen 0 " + screen + " did not start");
+    throw std::runtime_error("Xvfb -screen 0 " + screen + " did not take connections within 30 s");
   }
   display_name_ = ":" + number;
 }
 
 Server::~Server() {
   kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      ADD_FAILURE() << "Xvfb " << display_name_ << " still running 10 s after SIGTERM; killed";
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
 }
+
+ServerWait::ServerWait(pid_t server, std::string what, std::chrono::seconds limit)
+    : watcher_([server, what = std::move(what), limit](const std::stop_token& answered) {
+        std::mutex mutex;
+        std::condition_variable_any woken;
+        std::unique_lock lock(mutex);
+        woken.wait_for(lock, answered, limit, [] { return false; });
+        if (answered.stop_requested()) return;
+        std::fprintf(stderr, "%s: no answer from the X server in %lld s; killing it\n", what.c_str(),
+                     static_cast<long long>(limit.count()));
+        kill(server, SIGKILL);
+      }) {}
 
 ExpectedFrames::ExpectedFrames(const std::string& style, bool preview) {
   TemporaryFolder folder;
@@ -170,10 +205,6 @@ ExpectedFrames::ExpectedFrames(const std::string& style, bool preview) {
 
 std::optional<int> frame_shown(const WindowPixels& window, const ExpectedFrames& frames, const Placement& placement,
                                std::uint32_t extra_bits) {
-  const auto inside = [&](int x, int y) {
-    return x >= placement.left && y >= placement.top && x < placement.left + placement.source_width * placement.scale &&
-           y < placement.top + placement.source_height * placement.scale;
-  };
   // The frame first, from one window pixel of each frame pixel; then every pixel of the window.
   std::optional<int> found;
   for (int frame = 1; frame <= 40 && !found; ++frame) {
@@ -189,14 +220,24 @@ std::optional<int> frame_shown(const WindowPixels& window, const ExpectedFrames&
     if (same) found = frame;
   }
   if (!found) return std::nullopt;
+  // Each row of the window as it should be, made once for every frame row it shows.
+  std::vector<std::uint32_t> expected(static_cast<std::size_t>(window.width));
+  int row_made = -2;  // the frame row `expected` holds; -1 for a row outside the picture
   for (int y = 0; y < window.height; ++y) {
-    for (int x = 0; x < window.width; ++x) {
-      const std::uint32_t expected =
-          extra_bits | (inside(x, y) ? frames.rgb(*found, (x - placement.left) / placement.scale,
-                                                  (y - placement.top) / placement.scale)
-                                     : 0);
-      if (window.at(x, y) != expected) return std::nullopt;
+    const int frame_row = y >= placement.top && y < placement.top + placement.source_height * placement.scale
+                              ? (y - placement.top) / placement.scale
+                              : -1;
+    if (frame_row != row_made) {
+      for (int x = 0; x < window.width; ++x) {
+        const bool inside =
+            frame_row >= 0 && x >= placement.left && x < placement.left + placement.source_width * placement.scale;
+        expected[static_cast<std::size_t>(x)] =
+            extra_bits | (inside ? frames.rgb(*found, (x - placement.left) / placement.scale, frame_row) : 0);
+      }
+      row_made = frame_row;
     }
+    const auto row = window.pixels.begin() + static_cast<std::ptrdiff_t>(y) * window.width;
+    if (!std::equal(expected.begin(), expected.end(), row)) return std::nullopt;
   }
   return found;
 }

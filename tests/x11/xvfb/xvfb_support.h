@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace xvfb {
@@ -39,10 +40,12 @@ class ChildProcess {
   std::string error_file_;
 };
 
-// An Xvfb on a display of its own, chosen by the server (-displayfd), ended with the object.
+// An Xvfb on a display of its own, chosen by the server (-displayfd), ended with the object
+// (SIGTERM; SIGKILL, and a failed test, if it has not ended 10 s later).
 class Server {
  public:
   // `screen` as Xvfb takes it ("1024x768x24"); `extra` arguments follow, e.g. "-extension MIT-SHM".
+  // Throws if the server has not taken connections within 30 s.
   explicit Server(const std::string& screen, const std::vector<std::string>& extra = {});
   ~Server();
   Server(const Server&) = delete;
@@ -54,6 +57,17 @@ class Server {
  private:
   pid_t pid_ = -1;
   std::string display_name_;
+};
+
+// A limit on a wait for the server's answer, while this object lives: should `limit` pass first,
+// it says on stderr what was waited for and kills the server, so that the wait ends with the lost
+// connection's error (which ends the test) instead of hanging it.
+class ServerWait {
+ public:
+  ServerWait(pid_t server, std::string what, std::chrono::seconds limit = 60s);
+
+ private:
+  std::jthread watcher_;
 };
 
 // The exporter's 40 frames of one style and picture, 340 rows of 550 x 3 bytes each (blue, green,
