@@ -48,6 +48,17 @@ std::vector<std::string> environment_with(const std::map<std::string, std::optio
   return result;
 }
 
+// Waits up to `limit` for the child `pid` to end: its waitpid status, or nullopt if it still runs.
+std::optional<int> end_of_child(pid_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return status;
+    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    std::this_thread::sleep_for(5ms);
+  }
+}
+
 }  // namespace
 
 TemporaryFolder::TemporaryFolder() : TemporaryFolder(std::filesystem::temp_directory_path().string()) {}
@@ -94,25 +105,16 @@ ChildProcess::~ChildProcess() {
   std::remove(error_file_.c_str());
 }
 
-bool ChildProcess::running() {
-  if (status_) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    return false;
-  }
-  return true;
-}
+bool ChildProcess::running() { return !wait_for_exit(0ms); }
 
 void ChildProcess::signal(int number) {
   if (running()) kill(pid_, number);
 }
 
 std::optional<int> ChildProcess::wait_for_exit(std::chrono::milliseconds limit) {
-  const auto end = std::chrono::steady_clock::now() + limit;
-  while (running()) {
-    if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-    std::this_thread::sleep_for(5ms);
+  if (status_) return status_;
+  if (const std::optional<int> status = end_of_child(pid_, limit)) {
+    status_ = WIFEXITED(*status) ? WEXITSTATUS(*status) : -WTERMSIG(*status);
   }
   return status_;
 }
@@ -145,15 +147,14 @@ Server::Server(const std::string& screen, const std::vector<std::string>& extra)
   }
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + 30s;
-  bool ended = false;
-  while (!ended) {
+  for (;;) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd ready{descriptors[0], POLLIN, 0};
     char c = 0;
-    ended = left <= 0ms || poll(&ready, 1, static_cast<int>(left.count())) != 1 || read(descriptors[0], &c, 1) != 1 ||
-            c == '\n';
-    if (!ended) number += c;
+    if (left <= 0ms || poll(&ready, 1, static_cast<int>(left.count())) != 1 || read(descriptors[0], &c, 1) != 1) break;
+    if (c == '\n') break;
+    number += c;
   }
   close(descriptors[0]);
   if (number.empty()) {
@@ -166,16 +167,10 @@ Server::Server(const std::string& screen, const std::vector<std::string>& extra)
 
 Server::~Server() {
   kill(pid_, SIGTERM);
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (waitpid(pid_, nullptr, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      ADD_FAILURE() << "Xvfb " << display_name_ << " still running 10 s after SIGTERM; killed";
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-      return;
-    }
-    std::this_thread::sleep_for(5ms);
-  }
+  if (end_of_child(pid_, 10s)) return;
+  ADD_FAILURE() << "Xvfb " << display_name_ << " still running 10 s after SIGTERM; killed";
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }
 
 ServerWait::ServerWait(pid_t server, std::string what, std::chrono::seconds limit)
